@@ -1,0 +1,12 @@
+// Every global object of the program, defined in one place so that they are built in this
+// order before main() runs and destroyed in the reverse order after it returns.
+
+#include "shell/gl_window.h"
+#include "shell/input.h"
+#include "shell/log.h"
+#include "shell/timer.h"
+
+vxInput g_input;
+GLWindow g_window;
+vxLog g_log(1);
+std::unique_ptr<vxTimer> g_timer;

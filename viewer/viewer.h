@@ -1,0 +1,6 @@
+#pragma once
+// The viewer's three hooks that the entry point calls.
+
+void ViewerInit();
+void ViewerFrame();
+void ViewerShutdown();
