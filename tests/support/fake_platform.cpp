@@ -71,11 +71,13 @@ bool FakePlatform::NextMessage(WindowMessage& message)
         if (step.action) {
             // An action ends this pump: what it queues arrives at the next frame.
             step.action();
+            ++pumpsEnded;
             return false;
         }
         message = step.message;
         return true;
     }
+    ++pumpsEnded;
     return false;
 }
 

@@ -43,6 +43,7 @@ public:
 
     // Scripted messages; NextMessage hands them out in order.
     std::deque<Step> script;
+    int pumpsEnded = 0;  // times NextMessage reported an empty queue
     void Queue(uint32_t message, uintptr_t wParam = 0, intptr_t lParam = 0);
     void QueueAction(std::function<void()> action);
 

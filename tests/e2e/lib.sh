@@ -1,0 +1,149 @@
+# Shared helpers of the end-to-end tests. Each test script is run as
+#   bash tests/e2e/<name>_test.sh <vostrel binary> <build folder>
+# sources this file, and gets a fresh working directory and an Xvfb display of its own.
+
+set -euo pipefail
+
+VOSTREL=${1:?vostrel binary}
+BUILD=${2:?build folder}
+E2E_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/vostrel-e2e-XXXXXX")
+export XDG_RUNTIME_DIR=$WORK/runtime
+mkdir -p "$XDG_RUNTIME_DIR" "$WORK/run"
+chmod 700 "$XDG_RUNTIME_DIR"
+XVFB_PID=
+declare -a VIEWER_PIDS=()
+
+cleanup() {
+    local pid
+    for pid in "${VIEWER_PIDS[@]:-}"; do
+        [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null || true
+    done
+    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    if [ -f "$WORK/run/console.log" ]; then
+        echo "--- console.log:" >&2
+        cat -v "$WORK/run/console.log" >&2
+    fi
+    exit 1
+}
+
+# Starts an Xvfb of this test's own on a free display number and exports DISPLAY.
+start_display() {
+    local n
+    for n in $(seq 50 250); do
+        [ -e "/tmp/.X$n-lock" ] && continue
+        Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+        XVFB_PID=$!
+        local i
+        for i in $(seq 50); do
+            if xdpyinfo -display ":$n" >/dev/null 2>&1; then
+                export DISPLAY=":$n"
+                return 0
+            fi
+            kill -0 "$XVFB_PID" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill "$XVFB_PID" 2>/dev/null || true
+        XVFB_PID=
+    done
+    fail "no Xvfb display could be started"
+}
+
+# Puts a settings file into the working directory.
+write_config() {
+    printf '%s\n' "$@" >"$WORK/run/config.ini"
+}
+
+# Fills the working directory with the sample archives and the overlay fonts.
+install_sample_data() {
+    bash "$E2E_DIR/../../scripts/make-demo.sh" "$BUILD" "$WORK/run" >/dev/null
+}
+
+# Starts the viewer in the working directory; its pid is in VIEWER_PID.
+start_viewer() {
+    (cd "$WORK/run" && exec "$VOSTREL" >"$WORK/viewer.out" 2>&1) &
+    VIEWER_PID=$!
+    VIEWER_PIDS+=("$VIEWER_PID")
+}
+
+# Prints the id of a top-level window named exactly $1, if there is one. SDL names its
+# windows in UTF-8 only, which `xdotool search --name` does not match, so xwininfo is asked.
+find_window() {
+    xwininfo -root -tree 2>/dev/null | awk -v name="\"$1\":" '
+        { for (i = 2; i <= NF; i++) if ($i == name || index($0, " " name " ") > 0) { print $1; exit } }' |
+        head -n 1
+}
+
+# Waits up to $2 seconds (default 20) for a window named exactly $1; prints its id.
+wait_window() {
+    local name=$1 seconds=${2:-20} id i
+    for i in $(seq $((seconds * 10))); do
+        id=$(find_window "$name")
+        if [ -n "$id" ]; then
+            echo "$id"
+            return 0
+        fi
+        sleep 0.1
+    done
+    return 1
+}
+
+# Focuses window $1 and presses the keys $2... there (real key events through XTEST).
+press_keys() {
+    local id=$1
+    shift
+    xdotool windowfocus --sync "$id" 2>/dev/null || xdotool windowfocus "$id"
+    xdotool key --delay 50 "$@"
+}
+
+# Waits up to $2 seconds (default 20) for console.log to hold a line equal to $1.
+wait_log_line() {
+    local line=$1 seconds=${2:-20} i
+    for i in $(seq $((seconds * 10))); do
+        [ -f "$WORK/run/console.log" ] && log_has_line "$line" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# True when console.log has a line (CR LF ended) equal to $1.
+log_has_line() {
+    tr -d '\r' <"$WORK/run/console.log" | grep -qxF -- "$1"
+}
+
+# Waits up to $2 seconds (default 20) for process $1 to end; its exit code is in EXIT_CODE.
+wait_exit() {
+    local pid=$1 seconds=${2:-20} i
+    for i in $(seq $((seconds * 10))); do
+        if ! kill -0 "$pid" 2>/dev/null; then
+            EXIT_CODE=0
+            wait "$pid" || EXIT_CODE=$?
+            return 0
+        fi
+        sleep 0.1
+    done
+    return 1
+}
+
+# Every line of console.log ends in CR LF; it starts with "Log started", ends with "Log shutdown".
+check_log_frame() {
+    local log=$WORK/run/console.log
+    [ -f "$log" ] || fail "console.log missing"
+    head -c 13 "$log" | cmp -s - <(printf 'Log started\r\n') || fail "console.log does not start with Log started"
+    tail -c 14 "$log" | cmp -s - <(printf 'Log shutdown\r\n') || fail "console.log does not end with Log shutdown"
+    local bare
+    bare=$(grep -c -v $'\r$' "$log" || true)
+    [ "$bare" = 0 ] || fail "console.log has lines without CR LF"
+}
+
+# Text in Windows-1251, for comparing with console.log lines.
+cp1251() {
+    printf '%s' "$1" | iconv -f UTF-8 -t CP1251
+}
