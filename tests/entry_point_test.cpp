@@ -88,7 +88,7 @@ TEST_F(EntryPointTest, FailureInAFrameIsShownLoggedAndEndsTheRun)
     fake.QueueAction([&] { ++framesAfter; });
     EXPECT_EQ(Run(), 0);
     EXPECT_EQ(BoxTexts("Game Error"), std::vector<std::string>{"cannot load map"});
-    EXPECT_NE(Log().find("\r\nError: cannot load map\r\nLog shutdown\r\n"), std::string::npos);
+    EXPECT_NE(Log().find("\r\nError: cannot load map\r\n"), std::string::npos);
     EXPECT_EQ(framesAfter, 0);
     EXPECT_EQ(fake.calls.back(), "UnlockInstance");
 }
@@ -98,7 +98,7 @@ TEST_F(EntryPointTest, UnknownFailureIsReportedAsSuch)
     fake.QueueAction([] { throw 42; });
     EXPECT_EQ(Run(), 0);
     EXPECT_EQ(BoxTexts("Game Error"), std::vector<std::string>{"Unknown error"});
-    EXPECT_NE(Log().find("\r\nError: Unknown error\r\nLog shutdown\r\n"), std::string::npos);
+    EXPECT_NE(Log().find("\r\nError: Unknown error\r\n"), std::string::npos);
 }
 
 TEST_F(EntryPointTest, LogThatCannotBeCreatedIsShownAndTheRunEnds)

@@ -1,6 +1,7 @@
 // Every global object of the program, defined in one place so that they are built in this
 // order before main() runs and destroyed in the reverse order after it returns.
 
+#include "resources/archive_set.h"
 #include "shell/gl_window.h"
 #include "shell/input.h"
 #include "shell/log.h"
@@ -8,5 +9,6 @@
 
 vxInput g_input;
 GLWindow g_window;
+LodFile g_lods;
 vxLog g_log(1);
 std::unique_ptr<vxTimer> g_timer;
