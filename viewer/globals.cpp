@@ -2,12 +2,14 @@
 // order before main() runs and destroyed in the reverse order after it returns.
 
 #include "resources/archive_set.h"
+#include "resources/texture_manager.h"
 #include "shell/gl_window.h"
 #include "shell/input.h"
 #include "shell/log.h"
 #include "shell/timer.h"
 
 vxInput g_input;
+vxTextureManager g_textures;
 GLWindow g_window;
 LodFile g_lods;
 vxLog g_log(1);
