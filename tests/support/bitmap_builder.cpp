@@ -2,23 +2,8 @@
 
 #include <cstddef>
 
+#include "tests/support/byte_writer.h"
 #include "tests/support/zlib_pack.h"
-
-namespace {
-
-void putU16(std::vector<uint8_t>& out, size_t at, uint16_t value)
-{
-    out[at] = static_cast<uint8_t>(value & 0xFF);
-    out[at + 1] = static_cast<uint8_t>(value >> 8);
-}
-
-void putU32(std::vector<uint8_t>& out, size_t at, uint32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        out[at + static_cast<size_t>(i)] = static_cast<uint8_t>((value >> (8 * i)) & 0xFF);
-}
-
-}  // namespace
 
 BitmapLayout LayoutBitmap(uint16_t width, uint16_t height, const std::vector<uint8_t>& indices,
                           const std::vector<uint8_t>& palette)
@@ -37,11 +22,11 @@ BitmapLayout LayoutBitmap(uint16_t width, uint16_t height, const std::vector<uin
 std::vector<uint8_t> WriteBitmap(const BitmapLayout& layout)
 {
     std::vector<uint8_t> out(48, layout.fill);
-    putU32(out, 16, layout.imageSize);
-    putU32(out, 20, layout.packedSize);
-    putU16(out, 24, layout.width);
-    putU16(out, 26, layout.height);
-    putU32(out, 40, layout.unpackedSize);
+    PutU32(out, 16, layout.imageSize);
+    PutU32(out, 20, layout.packedSize);
+    PutU16(out, 24, layout.width);
+    PutU16(out, 26, layout.height);
+    PutU32(out, 40, layout.unpackedSize);
     out.insert(out.end(), layout.stream.begin(), layout.stream.end());
     out.insert(out.end(), layout.palette.begin(), layout.palette.end());
     return out;

@@ -5,44 +5,25 @@
 #include <cstring>
 #include <filesystem>
 
-namespace {
-
-void putU32(std::vector<uint8_t>& out, size_t at, uint32_t value)
-{
-    out[at] = static_cast<uint8_t>(value);
-    out[at + 1] = static_cast<uint8_t>(value >> 8);
-    out[at + 2] = static_cast<uint8_t>(value >> 16);
-    out[at + 3] = static_cast<uint8_t>(value >> 24);
-}
-
-void putI32(std::vector<uint8_t>& out, size_t at, int32_t value) { putU32(out, at, static_cast<uint32_t>(value)); }
-
-void putF32(std::vector<uint8_t>& out, size_t at, float value)
-{
-    uint32_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    putU32(out, at, bits);
-}
-
-}  // namespace
+#include "tests/support/byte_writer.h"
 
 std::vector<uint8_t> BuildFontFile(const FontLayout& layout)
 {
     std::vector<uint8_t> out(88 + 56 * layout.glyphs.size(), layout.fill);
-    putI32(out, 64, layout.pixelSize);
-    putI32(out, 68, layout.glyphCount ? *layout.glyphCount : static_cast<int32_t>(layout.glyphs.size()));
+    PutI32(out, 64, layout.pixelSize);
+    PutI32(out, 68, layout.glyphCount ? *layout.glyphCount : static_cast<int32_t>(layout.glyphs.size()));
     size_t at = 88;
     for (const FontBuilderGlyph& g : layout.glyphs) {
-        putI32(out, at + 0, g.code);
-        putF32(out, at + 4, g.s0);
-        putF32(out, at + 8, g.t0);
-        putF32(out, at + 12, g.s1);
-        putF32(out, at + 16, g.t1);
-        putI32(out, at + 24, g.width);
-        putI32(out, at + 28, g.height);
-        putI32(out, at + 32, g.xOffset);
-        putI32(out, at + 36, g.yOffset);
-        putI32(out, at + 40, g.advance);
+        PutI32(out, at + 0, g.code);
+        PutF32(out, at + 4, g.s0);
+        PutF32(out, at + 8, g.t0);
+        PutF32(out, at + 12, g.s1);
+        PutF32(out, at + 16, g.t1);
+        PutI32(out, at + 24, g.width);
+        PutI32(out, at + 28, g.height);
+        PutI32(out, at + 32, g.xOffset);
+        PutI32(out, at + 36, g.yOffset);
+        PutI32(out, at + 40, g.advance);
         at += 56;
     }
     return out;

@@ -3,29 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
-namespace {
-
-void putBytes(std::vector<uint8_t>& out, size_t at, const std::string& text, size_t width)
-{
-    if (out.size() < at + width)
-        out.resize(at + width, 0);
-    const size_t n = std::min(text.size(), width);
-    for (size_t i = 0; i < n; ++i)
-        out[at + i] = static_cast<uint8_t>(text[i]);
-}
-
-void putI32(std::vector<uint8_t>& out, size_t at, int32_t value)
-{
-    if (out.size() < at + 4)
-        out.resize(at + 4, 0);
-    const auto bits = static_cast<uint32_t>(value);
-    out[at] = static_cast<uint8_t>(bits & 0xFF);
-    out[at + 1] = static_cast<uint8_t>((bits >> 8) & 0xFF);
-    out[at + 2] = static_cast<uint8_t>((bits >> 16) & 0xFF);
-    out[at + 3] = static_cast<uint8_t>((bits >> 24) & 0xFF);
-}
-
-}  // namespace
+#include "tests/support/byte_writer.h"
 
 LodLayout LayoutLod(const std::string& version, const std::string& directory,
                     const std::vector<LodBuilderEntry>& entries, std::optional<int32_t> dataOffset)
@@ -57,20 +35,20 @@ std::vector<uint8_t> WriteLod(const LodLayout& layout)
 {
     std::vector<uint8_t> out(288, 0);
     // Header: magic at 0 (4 bytes), version text at 4 (12 bytes).
-    putBytes(out, 0, layout.magic, 4);
-    putBytes(out, 4, layout.version, 12);
+    PutText(out, 0, layout.magic, 4);
+    PutText(out, 4, layout.version, 12);
     // Directory record at 256: name (16), data offset (4), 8 unread bytes, entry count (4).
-    putBytes(out, 256, layout.directory, 16);
-    putI32(out, 272, layout.dataOffset);
-    putI32(out, 284, layout.entryCount);
+    PutText(out, 256, layout.directory, 16);
+    PutI32(out, 272, layout.dataOffset);
+    PutI32(out, 284, layout.entryCount);
 
     // Index from 288: name, offset, size, then unread bytes up to the record's width.
     const size_t nameWidth = layout.entrySize == 76 ? 64 : 16;
     size_t at = 288;
     for (const LodLayout::IndexRecord& record : layout.index) {
-        putBytes(out, at, record.name, nameWidth);
-        putI32(out, at + nameWidth, record.offset);
-        putI32(out, at + nameWidth + 4, record.size);
+        PutText(out, at, record.name, nameWidth);
+        PutI32(out, at + nameWidth, record.offset);
+        PutI32(out, at + nameWidth + 4, record.size);
         if (out.size() < at + layout.entrySize)
             out.resize(at + layout.entrySize, 0);
         at += layout.entrySize;

@@ -2,23 +2,8 @@
 
 #include <cstddef>
 
+#include "tests/support/byte_writer.h"
 #include "tests/support/zlib_pack.h"
-
-namespace {
-
-void putU16(std::vector<uint8_t>& out, size_t at, uint16_t value)
-{
-    out[at] = static_cast<uint8_t>(value & 0xFF);
-    out[at + 1] = static_cast<uint8_t>(value >> 8);
-}
-
-void putU32(std::vector<uint8_t>& out, size_t at, uint32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        out[at + static_cast<size_t>(i)] = static_cast<uint8_t>((value >> (8 * i)) & 0xFF);
-}
-
-}  // namespace
 
 SpriteLayout LayoutSprite(uint16_t width, const std::vector<SpriteRow>& rows, int32_t palette)
 {
@@ -49,16 +34,16 @@ SpriteLayout LayoutSprite(uint16_t width, const std::vector<SpriteRow>& rows, in
 std::vector<uint8_t> WriteSprite(const SpriteLayout& layout)
 {
     std::vector<uint8_t> out(32 + 8 * layout.lines.size(), layout.fill);
-    putU32(out, 12, layout.packedSize);
-    putU16(out, 16, layout.width);
-    putU16(out, 18, layout.height);
-    putU32(out, 20, static_cast<uint32_t>(layout.palette));
-    putU32(out, 28, layout.unpackedSize);
+    PutU32(out, 12, layout.packedSize);
+    PutU16(out, 16, layout.width);
+    PutU16(out, 18, layout.height);
+    PutU32(out, 20, static_cast<uint32_t>(layout.palette));
+    PutU32(out, 28, layout.unpackedSize);
     size_t at = 32;
     for (const SpriteLine& line : layout.lines) {
-        putU16(out, at, line.first);
-        putU16(out, at + 2, line.last);
-        putU32(out, at + 4, line.offset);
+        PutU16(out, at, line.first);
+        PutU16(out, at + 2, line.last);
+        PutU32(out, at + 4, line.offset);
         at += 8;
     }
     out.insert(out.end(), layout.stream.begin(), layout.stream.end());

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/byte_writer.h"
+
 namespace {
 
 // Unicode code points of the Windows-1251 bytes 0x80 to 0xBF; 0 where the code page has
@@ -83,21 +85,6 @@ int nextPowerOfTwo(int n)
     while (p < n)
         p *= 2;
     return p;
-}
-
-void putU32(std::vector<uint8_t>& out, size_t at, uint32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        out[at + static_cast<size_t>(i)] = static_cast<uint8_t>(value >> (8 * i));
-}
-
-void putI32(std::vector<uint8_t>& out, size_t at, int32_t value) { putU32(out, at, static_cast<uint32_t>(value)); }
-
-void putF32(std::vector<uint8_t>& out, size_t at, float value)
-{
-    uint32_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    putU32(out, at, bits);
 }
 
 bool writeFile(const char* path, const std::vector<uint8_t>& bytes)
@@ -211,22 +198,22 @@ int main(int argc, char** argv)
 
     std::vector<uint8_t> file(88 + 56 * glyphs.size(), 0);
     std::memcpy(file.data(), family.data(), family.size() < 63 ? family.size() : 63);
-    putI32(file, 64, pixelSize);
-    putI32(file, 68, static_cast<int32_t>(glyphs.size()));
+    PutI32(file, 64, pixelSize);
+    PutI32(file, 68, static_cast<int32_t>(glyphs.size()));
     size_t at = 88;
     const auto sw = static_cast<float>(sheetWidth);
     const auto sh = static_cast<float>(sheetHeight);
     for (const RenderedGlyph& g : glyphs) {
-        putI32(file, at + 0, g.code);
-        putF32(file, at + 4, static_cast<float>(g.x) / sw);
-        putF32(file, at + 8, static_cast<float>(g.y) / sh);
-        putF32(file, at + 12, static_cast<float>(g.x + g.width) / sw);
-        putF32(file, at + 16, static_cast<float>(g.y + g.height) / sh);
-        putI32(file, at + 24, g.width);
-        putI32(file, at + 28, g.height);
-        putI32(file, at + 32, g.left);
-        putI32(file, at + 36, g.top);
-        putI32(file, at + 40, g.advance);
+        PutI32(file, at + 0, g.code);
+        PutF32(file, at + 4, static_cast<float>(g.x) / sw);
+        PutF32(file, at + 8, static_cast<float>(g.y) / sh);
+        PutF32(file, at + 12, static_cast<float>(g.x + g.width) / sw);
+        PutF32(file, at + 16, static_cast<float>(g.y + g.height) / sh);
+        PutI32(file, at + 24, g.width);
+        PutI32(file, at + 28, g.height);
+        PutI32(file, at + 32, g.left);
+        PutI32(file, at + 36, g.top);
+        PutI32(file, at + 40, g.advance);
         at += 56;
     }
     if (!writeFile(argv[3], file)) {
