@@ -3,11 +3,13 @@
 
 #include "resources/archive_set.h"
 #include "resources/texture_manager.h"
+#include "shell/camera.h"
 #include "shell/gl_window.h"
 #include "shell/input.h"
 #include "shell/log.h"
 #include "shell/timer.h"
 
+vxCamera g_camera;
 vxInput g_input;
 vxTextureManager g_textures;
 GLWindow g_window;
