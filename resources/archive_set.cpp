@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <limits>
+#include <utility>
 
 #include <boost/regex.hpp>
 
@@ -110,11 +111,8 @@ bool ParseLodIndex(const ByteReader& index, const LodDirectory& directory, size_
             static_cast<uint64_t>(start) + static_cast<uint64_t>(size) > fileSize)
             continue;
 
-        std::string key = prefix;
-        const auto* name = reinterpret_cast<const char*>(index.data() + at);
-        for (size_t n = 0; n < nameWidth && name[n] != 0; ++n)
-            key += lowerByte(name[n]);
-        entries.insert_or_assign(std::move(key), LodEntry{archiveIndex, static_cast<int32_t>(start), size});
+        entries.insert_or_assign(prefix + LodKey(index.text(at, nameWidth)),
+                                 LodEntry{archiveIndex, static_cast<int32_t>(start), size});
     }
     return true;
 }
@@ -165,12 +163,17 @@ bool LodFile::AddLod(const std::string& path)
     if (indexSize != 0 && std::fread(index.get(), 1, indexSize, opened) != indexSize)
         return false;
 
+    // The record is made and its room reserved first, so that handing the stream over cannot
+    // fail and leave it unowned.
+    LodArchive archive{nullptr, path};
+    archives.reserve(archives.size() + 1);
     const auto archiveIndex = static_cast<int32_t>(archives.size());
     if (!ParseLodIndex(ByteReader(index.get(), indexSize), directory, entrySize, fileSize, archiveIndex,
                        entries))
         return false;
     index.reset();
-    archives.push_back(LodArchive{stream.release(), path});
+    archive.stream = stream.release();
+    archives.push_back(std::move(archive));
 
     g_log << "Added " << directory.entryCount << " files from " << path << LogEnd;
     return true;

@@ -47,14 +47,17 @@ bool LodBitmap::Decode(const uint8_t* entry, size_t size)
     // Checked before the unpacking, which the outcome does not depend on.
     if (!IsPowerOfTwo(fileWidth) || !IsPowerOfTwo(fileHeight))
         return false;
-    if (!UnpackImageStream(entry + kLodBitmapHeaderSize, packedSize, unpackedSize, indices))
+    const ByteReader stream = file.sub(kLodBitmapHeaderSize, packedSize);
+    if (!UnpackImageStream(stream.data(), stream.size(), unpackedSize, indices))
         return false;
     width = fileWidth;
     height = fileHeight;
 
-    const uint8_t* palette = entry + kLodBitmapHeaderSize + packedSize;
-    for (int i = 0; i < 256; ++i)
-        BitmapColour(static_cast<uint8_t>(i), palette + 3 * i, colours[i]);
+    const ByteReader palette = file.sub(kLodBitmapHeaderSize + packedSize, kLodBitmapPaletteSize);
+    for (size_t i = 0; i < 256; ++i) {
+        const uint8_t rgb[3] = {palette.u8(3 * i), palette.u8(3 * i + 1), palette.u8(3 * i + 2)};
+        BitmapColour(static_cast<uint8_t>(i), rgb, colours[i]);
+    }
 
     // Each level a quarter of the one before, for as long as the unpacked data holds it whole.
     size_t consumed = 0;

@@ -14,12 +14,14 @@ bool UnpackImageStream(const uint8_t* packed, size_t packedSize, uint32_t unpack
 {
     const uint64_t room = std::min<uint64_t>(unpackedSize, deflateOutputBound(packedSize));
     out.resize(static_cast<size_t>(room));
-    // Capped or not, the result is the one a buffer of the full unpacked size gives.
-    Bytef unused = 0;
-    Bytef* target = out.empty() ? &unused : out.data();
-    uLongf produced = static_cast<uLongf>(out.size());
+    // Capped or not, the result is the one a buffer of the full unpacked size gives. Given no
+    // room at all, zlib quietly accepts a stream of one byte, so it gets a byte of room to
+    // show that the stream holds more than nothing.
+    Bytef probe = 0;
+    Bytef* target = out.empty() ? &probe : out.data();
+    uLongf produced = out.empty() ? 1 : static_cast<uLongf>(out.size());
     const int status = uncompress(target, &produced, packed, static_cast<uLong>(packedSize));
-    if (status != Z_OK) {
+    if (status != Z_OK || produced > out.size()) {
         out.clear();
         return false;
     }

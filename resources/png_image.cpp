@@ -99,10 +99,14 @@ struct ReadStructures {
     }
 };
 
+// A bad file is reported through the result alone: libpng's own messages stay off stderr.
+[[noreturn]] void quietError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void quietWarning(png_structp, png_const_charp) {}
+
 PngStatus decode(std::FILE* file, MemorySource* memory, PngImage& image)
 {
     ReadStructures reader;
-    reader.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    reader.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, quietError, quietWarning);
     if (!reader.png)
         return PngStatus::NoReader;
     reader.info = png_create_info_struct(reader.png);

@@ -1,7 +1,6 @@
 #include "resources/sprite_decoder.h"
 
 #include <cstdio>
-#include <cstring>
 
 #include "resources/byte_reader.h"
 #include "resources/image_unpack.h"
@@ -33,12 +32,14 @@ bool LodSprite::Decode(const uint8_t* entry, size_t size)
     if (fileWidth == 0 || fileHeight == 0)
         return false;
     const size_t streamOffset = kLodSpriteHeaderSize + static_cast<size_t>(linesSize);
-    if (!UnpackImageStream(entry + streamOffset, packedSize, unpackedSize, indices))
+    const ByteReader stream = file.sub(streamOffset, packedSize);
+    if (!UnpackImageStream(stream.data(), stream.size(), unpackedSize, indices))
         return false;
     width = fileWidth;
     height = fileHeight;
     paletteNumber = palette;
-    lines.assign(entry + kLodSpriteHeaderSize, entry + streamOffset);
+    const ByteReader records = file.sub(kLodSpriteHeaderSize, static_cast<size_t>(linesSize));
+    lines.assign(records.data(), records.data() + records.size());
     return true;
 }
 
@@ -46,7 +47,7 @@ bool LodSprite::Render(const uint8_t* palette, size_t paletteSize, std::vector<u
 {
     if (paletteSize != kLodPaletteEntrySize)
         return false;
-    const uint8_t* colours = palette + kLodPaletteColoursOffset;
+    const ByteReader colours = ByteReader(palette, paletteSize).sub(kLodPaletteColoursOffset, 256 * 3);
     const size_t rowBytes = static_cast<size_t>(width) * 4;
     rgba.assign(rowBytes * static_cast<size_t>(height), 0);
 
@@ -66,7 +67,9 @@ bool LodSprite::Render(const uint8_t* palette, size_t paletteSize, std::vector<u
         const uint8_t* source = indices.data() + offset;
         for (size_t j = 0; j < count; ++j, pixel += 4) {
             const uint8_t index = source[j];
-            std::memcpy(pixel, colours + 3 * index, 3);
+            pixel[0] = colours.u8(3u * index);
+            pixel[1] = colours.u8(3u * index + 1);
+            pixel[2] = colours.u8(3u * index + 2);
             pixel[3] = index == 0 ? 0 : 255;
         }
     }

@@ -1,5 +1,6 @@
 #include "resources/texture_manager.h"
 
+#include "resources/archive_set.h"
 #include "resources/texture.h"
 #include "shell/error.h"
 #include "shell/log.h"
@@ -20,12 +21,8 @@ const char* const g_lodFolders[kTextureKindCount] = {
 
 std::string TextureKey(const std::string& name, TextureKind kind)
 {
-    std::string key = g_textureFolders[kind] + name;
-    for (char& c : key) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
-    return key;
+    // Folded by the same rule as the archive keys.
+    return LodKey(g_textureFolders[kind] + name);
 }
 
 std::shared_ptr<vxTexture> vxTextureManager::GetTexture(const std::string& name, TextureKind kind)

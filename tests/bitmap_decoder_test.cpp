@@ -47,6 +47,8 @@ TEST(LodBitmap, StoredLevelsAreTakenWhileTheyFitWhole)
         // the side that reaches 0 first ends the chain, whatever data is left
         {4, 1, 4 + 1 + 20, {{0, 4, 1}}},
         {4, 4, 16 + 4 + 1 + 30, {{0, 4, 4}, {16, 2, 2}, {20, 1, 1}}},
+        // an unpacked size of 0 with a stream that yields nothing: sound, but no level
+        {8, 8, 0, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " with " +
@@ -131,6 +133,11 @@ TEST(LodBitmap, MalformedEntriesAreRejected)
     add("width 0", [](BitmapLayout& l) { l.width = 0; });
     add("unpacked size below image size", [](BitmapLayout& l) { l.imageSize = l.unpackedSize + 1; });
     add("unpacked size 0 with data in the stream", [](BitmapLayout& l) { l.unpackedSize = 0; });
+    add("unpacked size 0 with one byte in the stream", [](BitmapLayout& l) {
+        l.stream = PackZlib({7});
+        l.packedSize = static_cast<uint32_t>(l.stream.size());
+        l.unpackedSize = 0;
+    });
     add("more data than the unpacked size", [](BitmapLayout& l) { l.unpackedSize -= 1; l.imageSize = 0; });
     add("damaged stream", [](BitmapLayout& l) { l.stream[2] ^= 0xFF; l.stream[3] ^= 0xFF; });
     add("truncated stream", [](BitmapLayout& l) {

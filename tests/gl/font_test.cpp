@@ -256,6 +256,8 @@ TEST_F(FontDrawTest, TheFontFileIsNeededButTheSheetIsNot)
         } catch (const error& e) {
             EXPECT_EQ(std::string(e.what()), std::string("vxFont:Cannot Load Font ") + name);
         }
+        // the sheet taken before the font file was tried has been let go
+        EXPECT_TRUE(g_textures.cache.at(TextureKey(name, kTextureFont)).expired());
     }
     // no sheet: the 2x2 default stands in and the glyphs still load
     std::filesystem::rename(dir.file("data/fonts/Tiny.dat"), dir.file("data/fonts/Sheetless.dat"));

@@ -187,6 +187,11 @@ TEST_F(TextureUploadTest, SpriteIsFlippedAndScaledToPowerOfTwoSides)
     EXPECT_EQ(levelParameter(0, GL_TEXTURE_WIDTH), 128);
     EXPECT_EQ(levelParameter(0, GL_TEXTURE_HEIGHT), 64);
     EXPECT_EQ(modes(), (std::vector<GLint>{GL_CLAMP, GL_CLAMP, GL_NEAREST, GL_LINEAR}));
+    // every stored pixel is index 3, so the scaled image is that colour throughout
+    Pixels scaledWide;
+    for (int i = 0; i < 128 * 64; ++i)
+        scaledWide.insert(scaledWide.end(), {3, 6, 252, 255});
+    EXPECT_EQ(texels(0), scaledWide);
     // the chain is built although only level 0 is sampled
     EXPECT_EQ(levelParameter(7, GL_TEXTURE_WIDTH), 1);
     EXPECT_NE(log().find("vxTexture::LoadSpriteFromLod: Loading sprite sprites08/Wide w:128 h:64 \r\n"),
@@ -220,6 +225,7 @@ TEST_F(TextureUploadTest, PngUploadDependsOnTheKind)
     const Case cases[] = {
         {0, "Photo", 300, 200, {GL_REPEAT, GL_REPEAT, GL_NEAREST, GL_LINEAR_MIPMAP_LINEAR}, true},
         {1, "Flag", 300, 200, {GL_CLAMP, GL_CLAMP, GL_NEAREST, GL_LINEAR_MIPMAP_LINEAR}, true},
+        {1, "Banner", 32, 16, {GL_CLAMP, GL_CLAMP, GL_NEAREST, GL_LINEAR_MIPMAP_LINEAR}, true},
         {2, "Button", 64, 32, {GL_CLAMP, GL_CLAMP, GL_NEAREST, GL_LINEAR}, false},
         {3, "Sheet", 64, 32, {GL_CLAMP, GL_CLAMP, GL_NEAREST, GL_LINEAR}, false},
     };
@@ -236,9 +242,15 @@ TEST_F(TextureUploadTest, PngUploadDependsOnTheKind)
         EXPECT_EQ(modes(), c.modes);
         EXPECT_NE(log().find("vxTexture::LoadPNG: Loading texture " + file + "\r\n"), std::string::npos);
         if (c.mipmapped) {
-            // GLU scales the image to power-of-two sides and builds the chain from there
-            const GLint width0 = levelParameter(0, GL_TEXTURE_WIDTH);
-            EXPECT_TRUE(width0 == 256 || width0 == 512) << width0;
+            const bool powerOfTwoSides = (c.width & (c.width - 1)) == 0 && (c.height & (c.height - 1)) == 0;
+            if (powerOfTwoSides) {
+                // level 0 is the file itself, top row first
+                EXPECT_EQ(texels(0), gradientPixels(c.width, c.height));
+            } else {
+                // GLU scales the image to power-of-two sides and builds the chain from there
+                const GLint width0 = levelParameter(0, GL_TEXTURE_WIDTH);
+                EXPECT_TRUE(width0 == 256 || width0 == 512) << width0;
+            }
             EXPECT_GT(levelParameter(1, GL_TEXTURE_WIDTH), 0);
         } else {
             EXPECT_EQ(levelParameter(0, GL_TEXTURE_WIDTH), static_cast<GLint>(c.width));
@@ -303,9 +315,56 @@ TEST_F(TextureUploadTest, EveryFailedSourceFallsThroughToTheNext)
     }
 }
 
+// The names that are textures now, among the first `count`.
+std::vector<GLuint> textureNames(GLuint count)
+{
+    std::vector<GLuint> names;
+    for (GLuint name = 1; name <= count; ++name)
+        if (glIsTexture(name))
+            names.push_back(name);
+    return names;
+}
+
+TEST_F(TextureUploadTest, AnOpenGlErrorAfterASpriteOrPngUploadThrowsWithItsLocation)
+{
+    addArchive("bitmaps", {{"pal009", BuildPaletteEntry(paletteColours())}});
+    addArchive("sprites08", {{"Glitch", BuildSprite(3, {{0, {1, 2, 3}}}, 9)}});
+    writePng("data/textures/common/glitch.png", gradientPng(4, 4));
+    writePng("data/fonts/glitch.png", gradientPng(4, 4));
+    struct Case {
+        TextureKind kind;
+        const char* message;
+    };
+    const Case cases[] = {
+        {1, "glError: GL_INVALID_ENUM :vxTexture::LoadSpriteFromLod"},
+        {0, "glError: GL_INVALID_ENUM :vxTexture::LoadPNG"},  // the mipmap chain
+        {3, "glError: GL_INVALID_ENUM :vxTexture::LoadPNG"},  // the single level
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        GLuint probe = 0;
+        glGenTextures(1, &probe);
+        glDeleteTextures(1, &probe);
+        const std::vector<GLuint> before = textureNames(probe + 64);
+        glEnable(0xFFFF);  // GL_INVALID_ENUM, pending when the upload is checked
+        try {
+            manager.GetTexture("Glitch", c.kind);
+            ADD_FAILURE() << "no error was thrown";
+        } catch (const error& e) {
+            EXPECT_STREQ(e.what(), c.message);
+        }
+        EXPECT_TRUE(manager.cache.empty());
+        // the name made for the failed upload is gone again
+        EXPECT_EQ(textureNames(probe + 64), before);
+    }
+}
+
 TEST_F(TextureUploadTest, DefaultTextureIsTwoLevelsOfOpaqueCyanThatRepeat)
 {
+    // No error check follows the default's upload: an error pending before it stays pending.
+    glEnable(0xFFFF);
     const std::shared_ptr<vxTexture> texture = manager.GetTexture("Missing", 1);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_INVALID_ENUM));
     EXPECT_EQ(texture->width, 2);
     EXPECT_EQ(texture->height, 2);
     EXPECT_EQ(texture->components, 4);
