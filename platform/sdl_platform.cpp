@@ -86,27 +86,3 @@ void SdlPlatformImpl::WaitForInput(uint32_t timeoutMs)
     // No event out: what arrives stays queued for the pump.
     SDL_WaitEventTimeout(nullptr, static_cast<int>(timeoutMs));
 }
-
-bool SdlPlatformImpl::NextMessage(WindowMessage& message)
-{
-    EnsureStarted();
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-        if (event.type == SDL_QUIT) {
-            message = WindowMessage{nullptr, WM_QUIT, 0, 0};
-            return true;
-        }
-        // Window and input events become window messages once the window exists.
-    }
-    return false;
-}
-
-void SdlPlatformImpl::PostQuit()
-{
-    EnsureStarted();
-    SDL_Event event = {};
-    event.type = SDL_QUIT;
-    SDL_PushEvent(&event);
-}
-
-intptr_t SdlPlatformImpl::DefaultWindowProc(const WindowMessage&) { return 0; }

@@ -15,6 +15,7 @@ InstanceHandle g_hInstance = nullptr;
 const char* g_instanceName = "Vostrel";
 bool g_instanceLock = false;
 bool g_wakeEvent = false;
+ViewerHooks g_viewerHooks = {ViewerInit, ViewerFrame, ViewerShutdown};
 
 namespace {
 
@@ -29,7 +30,7 @@ void RunMainLoop()
         if (!g_window.active)
             WaitForInput(20);
         if (g_timer->Tick())
-            ViewerFrame();
+            g_viewerHooks.frame();
     }
 }
 
@@ -89,7 +90,7 @@ int WinMain(InstanceHandle instance, InstanceHandle, const char*, int)
         if (ThePlatform().ReadProfileInt("Game", "debug", 0) != 0)
             g_log.threshold = 0;
         g_window.Create(instance);
-        ViewerInit();
+        g_viewerHooks.init();
         g_log.Write(1, kLoopStarts);
         RunMainLoop();
     } catch (const std::exception& failure) {
@@ -100,7 +101,7 @@ int WinMain(InstanceHandle instance, InstanceHandle, const char*, int)
         g_log.Write(1, "Error: Unknown error");
     }
 
-    ViewerShutdown();
+    g_viewerHooks.shutdown();
     g_window.Release();
     g_log.Close();
     ReleaseInstanceHandles();

@@ -11,6 +11,14 @@ extern const char* g_instanceName;
 extern bool g_instanceLock;  // this copy holds the single-instance lock
 extern bool g_wakeEvent;     // the inactive wait is ready
 
+// The viewer's three hooks that the run calls; tests of the run alone put in their own.
+struct ViewerHooks {
+    void (*init)();
+    void (*frame)();
+    void (*shutdown)();
+};
+extern ViewerHooks g_viewerHooks;
+
 int WinMain(InstanceHandle instance, InstanceHandle previous, const char* commandLine, int showCommand);
 
 void AcquireSingleInstance();

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "shell/error.h"
+#include "shell/input.h"
 #include "shell/log.h"
 #include "shell/timer.h"
 #include "tests/support/fake_platform.h"
@@ -17,16 +18,40 @@ namespace {
 const std::string kLoopStarts =
     "\xC7\xE0\xEF\xF3\xF1\xEA \xE8\xE3\xF0\xEE\xE2\xEE\xE3\xEE \xF6\xE8\xEA\xEB\xE0..................";
 
+// The run's own viewer: a frame timer, the input pumped every frame, Escape quits, and a count
+// of the frames that reached their end.
+int g_framesDrawn = 0;
+
+void TestViewerInit()
+{
+    g_timer = std::make_unique<vxTimer>();
+    g_input.Start();
+}
+
+void TestViewerFrame()
+{
+    g_input.Poll();
+    for (int event = g_input.PopEvent(); event != 0; event = g_input.PopEvent())
+        if (event == 27)
+            RequestQuit();
+    ++g_framesDrawn;
+}
+
+void TestViewerShutdown() { g_input.Stop(); }
+
 // A whole run of WinMain in a fresh working directory on the fake platform.
 class EntryPointTest : public ::testing::Test {
 protected:
-    EntryPointTest() : cwd(dir.path())
+    EntryPointTest() : cwd(dir.path()), realViewer(g_viewerHooks)
     {
+        g_viewerHooks = {TestViewerInit, TestViewerFrame, TestViewerShutdown};
         g_quit = false;
+        g_framesDrawn = 0;
         fake.clockStep = 20;  // every frame-gate question finds 20 ms more
     }
     ~EntryPointTest() override
     {
+        g_viewerHooks = realViewer;
         g_quit = false;
         g_timer.reset();
     }
@@ -44,6 +69,7 @@ protected:
 
     TempDir dir;
     WorkingDirectory cwd;
+    ViewerHooks realViewer;
     FakePlatform fake;
 };
 
@@ -71,6 +97,15 @@ TEST_F(EntryPointTest, QuitInTheFirstFrameRunsTheWholeShutdownInOrder)
     EXPECT_EQ(Log().substr(Log().size() - shutdown.size()), shutdown);
     EXPECT_EQ(fake.calls.back(), "UnlockInstance");
     EXPECT_FALSE(fake.instanceLocked);
+}
+
+TEST_F(EntryPointTest, EscapeFinishesItsFrameAndNoFurtherFrameRuns)
+{
+    fake.Queue(WM_KEYDOWN, 0, KeyMessageParam(0x01, false));  // Escape
+    fake.Queue(WM_KEYUP, 0, KeyMessageParam(0x01, false));
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(g_framesDrawn, 1);
+    EXPECT_TRUE(fake.messageBoxes.empty());
 }
 
 TEST_F(EntryPointTest, QuitAlreadyRequestedRunsNoFrame)

@@ -2,6 +2,8 @@
 # a killed copy does not keep the lock.
 source "$(dirname "$0")/lib.sh"
 start_display
+install_sample_data
+write_config "[Game]" "mapname=maps/d01.blv"
 
 start_viewer
 first=$VIEWER_PID

@@ -34,23 +34,27 @@ fail() {
     exit 1
 }
 
-# Starts an Xvfb of this test's own on a free display number and exports DISPLAY.
+# Starts an Xvfb of this test's own on a free display number and exports DISPLAY. Tests run
+# side by side, so a display counts as ours only when its lock file names our Xvfb. -noreset:
+# an Xvfb left without clients restarts, and a viewer connecting just then finds no display
+# (SDL then falls back to a driver without windows).
 start_display() {
-    local n
-    for n in $(seq 50 250); do
+    local n i owner
+    for n in $(shuf -i 100-599 -n 60); do
         [ -e "/tmp/.X$n-lock" ] && continue
-        Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+        Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -noreset >"$WORK/xvfb.log" 2>&1 &
         XVFB_PID=$!
-        local i
         for i in $(seq 50); do
-            if xdpyinfo -display ":$n" >/dev/null 2>&1; then
+            kill -0 "$XVFB_PID" 2>/dev/null || break
+            owner=$(cat "/tmp/.X$n-lock" 2>/dev/null | tr -dc "0-9" || true)
+            if [ "$owner" = "$XVFB_PID" ] && xdpyinfo -display ":$n" >/dev/null 2>&1; then
                 export DISPLAY=":$n"
                 return 0
             fi
-            kill -0 "$XVFB_PID" 2>/dev/null || break
             sleep 0.1
         done
         kill "$XVFB_PID" 2>/dev/null || true
+        wait "$XVFB_PID" 2>/dev/null || true
         XVFB_PID=
     done
     fail "no Xvfb display could be started"
@@ -146,4 +150,93 @@ check_log_frame() {
 # Text in Windows-1251, for comparing with console.log lines.
 cp1251() {
     printf '%s' "$1" | iconv -f UTF-8 -t CP1251
+}
+
+# Asks window $1 to close the way a window manager's close button does (WM_DELETE_WINDOW).
+request_close() {
+    python3 - "$1" <<'PY'
+import ctypes, sys
+x11 = ctypes.cdll.LoadLibrary("libX11.so.6")
+x11.XOpenDisplay.restype = ctypes.c_void_p
+x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x11.XInternAtom.restype = ctypes.c_ulong
+x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+class ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+class Event(ctypes.Union):
+    _fields_ = [("xclient", ClientMessage), ("pad", ctypes.c_long * 24)]
+x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.POINTER(Event)]
+x11.XFlush.argtypes = [ctypes.c_void_p]
+x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+display = x11.XOpenDisplay(None)
+if not display:
+    sys.exit("cannot open the display")
+window = int(sys.argv[1], 0)
+event = Event()
+event.xclient.type = 33  # ClientMessage
+event.xclient.window = window
+event.xclient.message_type = x11.XInternAtom(display, b"WM_PROTOCOLS", 0)
+event.xclient.format = 32
+event.xclient.data[0] = x11.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+x11.XSendEvent(display, window, 0, 0, ctypes.byref(event))
+x11.XFlush(display)
+x11.XCloseDisplay(display)
+PY
+}
+
+# Waits up to $1 seconds (default 30) for the main loop's start line, answering a "Select Map"
+# dialog on the way with Enter (the first map).
+pass_start_up() {
+    local seconds=${1:-30} i dialog
+    local line
+    line=$(cp1251 'Запуск игрового цикла..................')
+    for i in $(seq $((seconds * 10))); do
+        [ -f "$WORK/run/console.log" ] && log_has_line "$line" && return 0
+        dialog=$(find_window "Select Map")
+        [ -n "$dialog" ] && press_keys "$dialog" Return
+        sleep 0.1
+    done
+    return 1
+}
+
+# Waits up to $2 seconds (default 20) until no window named exactly $1 is left.
+wait_window_gone() {
+    local name=$1 seconds=${2:-20} i
+    for i in $(seq $((seconds * 10))); do
+        [ -z "$(find_window "$name")" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# How many lines of console.log equal $1.
+count_log_lines() {
+    tr -d '\r' <"$WORK/run/console.log" | grep -cxF -- "$1" || true
+}
+
+# Waits up to $3 seconds (default 20) until console.log holds $2 lines equal to $1.
+wait_log_count() {
+    local line=$1 count=$2 seconds=${3:-20} i
+    for i in $(seq $((seconds * 10))); do
+        [ "$(count_log_lines "$line")" -ge "$count" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# Waits up to $2 seconds (default 20) for a window named exactly $1 that is mapped and
+# viewable (a window is listed from its creation on, before it can take the focus); prints its id.
+wait_shown_window() {
+    local name=$1 seconds=${2:-20} id i
+    for i in $(seq $((seconds * 10))); do
+        id=$(find_window "$name")
+        if [ -n "$id" ] && xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable'; then
+            echo "$id"
+            return 0
+        fi
+        sleep 0.1
+    done
+    return 1
 }

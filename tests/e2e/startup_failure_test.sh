@@ -2,6 +2,8 @@
 # a garbled config.ini reads as defaults.
 source "$(dirname "$0")/lib.sh"
 start_display
+install_sample_data
+write_config "[Game]" "mapname=maps/d01.blv"
 
 mkdir "$WORK/run/console.log"  # a folder: the log file cannot be opened, even by root
 start_viewer
@@ -11,7 +13,7 @@ wait_exit "$VIEWER_PID" 20 || fail "the run did not end after the box"
 [ "$EXIT_CODE" = 0 ] || fail "exit code $EXIT_CODE"
 rmdir "$WORK/run/console.log"
 
-printf '\x00\xff[Game\n=debug\n\x80' >"$WORK/run/config.ini"
+printf "[Game]\nmapname=maps/d01.blv\n\x00\xff[Game\n=debug\n\x80" >"$WORK/run/config.ini"
 start_viewer
 wait_log_line "$(cp1251 'Запуск игрового цикла..................')" || fail "garbled config.ini stopped the start"
 kill -TERM "$VIEWER_PID"

@@ -1,0 +1,220 @@
+// The main window and its OpenGL context on SDL. The window class is the window's X11 class;
+// the framebuffer's attributes must be set before the window exists, so the window is made
+// with them and the context is made together with the pixel format.
+
+#include <cstdlib>
+
+#include "platform/sdl_platform.h"
+
+namespace {
+
+SDL_Window* asWindow(void* handle) { return static_cast<SDL_Window*>(handle); }
+
+void sendMove(SDL_Window* window, int x, int y)
+{
+    const uint32_t packed = (static_cast<uint32_t>(x) & 0xFFFF) | ((static_cast<uint32_t>(y) & 0xFFFF) << 16);
+    WindowProc(window, WM_MOVE, 0, static_cast<intptr_t>(packed));
+}
+
+}  // namespace
+
+void SdlPlatformImpl::RegisterWindowClass(const char* className)
+{
+    // SDL reads the X11 class when its video starts; restart video if it is up without a window.
+    setenv("SDL_VIDEO_X11_WMCLASS", className, 1);
+    if (started && !mainWindow && SDL_WasInit(SDL_INIT_VIDEO)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SDL_InitSubSystem(SDL_INIT_VIDEO);
+    }
+    EnsureStarted();
+}
+
+void SdlPlatformImpl::AdjustWindowRect(ScreenRect& rect, bool popup)
+{
+    if (popup || !mainWindow)
+        return;  // before a window exists SDL knows no frame sizes; the frame is then taken as none
+    int top = 0;
+    int left = 0;
+    int bottom = 0;
+    int right = 0;
+    if (SDL_GetWindowBordersSize(mainWindow, &top, &left, &bottom, &right) != 0)
+        return;
+    rect.left -= left;
+    rect.top -= top;
+    rect.right += right;
+    rect.bottom += bottom;
+}
+
+WindowHandle SdlPlatformImpl::CreateWindow(const WindowDescription& description)
+{
+    EnsureStarted();
+    if (mainWindow)
+        return nullptr;  // one window only
+    // Without a display SDL falls back to drivers that show nothing: that is no window.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0) {
+        SDL_Log("CreateWindow: no display (video driver %s)", driver ? driver : "none");
+        return nullptr;
+    }
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, description.pixelFormat.depthBits);
+    if (description.pixelFormat.colorBits != 0)
+        SDL_GL_SetAttribute(SDL_GL_BUFFER_SIZE, description.pixelFormat.colorBits);
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
+    if (description.popup)
+        flags |= SDL_WINDOW_BORDERLESS;
+    const int x = description.x == CW_USEDEFAULT ? static_cast<int>(SDL_WINDOWPOS_UNDEFINED) : description.x;
+    SDL_Window* window = SDL_CreateWindow(description.title, x, description.y, description.width,
+                                          description.height, flags);
+    if (!window && description.pixelFormat.colorBits != 0) {
+        // The closest format, as the system would choose: any colour depth.
+        SDL_GL_SetAttribute(SDL_GL_BUFFER_SIZE, 0);
+        window = SDL_CreateWindow(description.title, x, description.y, description.width, description.height, flags);
+    }
+    if (!window) {
+        SDL_Log("CreateWindow: %s", SDL_GetError());
+        return nullptr;
+    }
+    mainWindow = window;
+    buttonsDown = 0;
+    if (description.popup && fullscreenModeSet) {
+        SDL_SetWindowDisplayMode(window, &fullscreenMode);
+        SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN);
+    }
+    SDL_DisableScreenSaver();
+    // A new window reports where it was placed.
+    int placedX = 0;
+    int placedY = 0;
+    SDL_GetWindowPosition(window, &placedX, &placedY);
+    sendMove(window, placedX, placedY);
+    return window;
+}
+
+void SdlPlatformImpl::DestroyWindow(WindowHandle window)
+{
+    if (!window || window != mainWindow)
+        return;
+    if (pendingContext) {
+        SDL_GL_DeleteContext(pendingContext);
+        pendingContext = nullptr;
+    }
+    SDL_DestroyWindow(mainWindow);
+    mainWindow = nullptr;
+    fullscreenModeSet = false;
+    buttonsDown = 0;
+    SDL_EnableScreenSaver();
+}
+
+void SdlPlatformImpl::ShowWindow(WindowHandle window, ShowCommand command)
+{
+    if (!window || window != mainWindow)
+        return;
+    switch (command) {
+    case ShowCommand::Default:
+        SDL_ShowWindow(mainWindow);
+        SDL_RaiseWindow(mainWindow);
+        break;
+    case ShowCommand::Normal:
+        SDL_RestoreWindow(mainWindow);
+        SDL_ShowWindow(mainWindow);
+        break;
+    case ShowCommand::MinimizedNoActivate:
+        SDL_MinimizeWindow(mainWindow);
+        break;
+    }
+}
+
+void SdlPlatformImpl::SetWindowPosition(WindowHandle window, int x, int y)
+{
+    if (!window || window != mainWindow)
+        return;
+    // SDL places the client area; (x, y) is the frame's corner.
+    int top = 0;
+    int left = 0;
+    if (SDL_GetWindowBordersSize(mainWindow, &top, &left, nullptr, nullptr) != 0) {
+        top = 0;
+        left = 0;
+    }
+    SDL_SetWindowPosition(mainWindow, x + left, y + top);
+    SDL_ShowWindow(mainWindow);
+    int clientX = 0;
+    int clientY = 0;
+    SDL_GetWindowPosition(mainWindow, &clientX, &clientY);
+    sendMove(mainWindow, clientX, clientY);
+}
+
+DeviceContext SdlPlatformImpl::GetDeviceContext(WindowHandle window)
+{
+    // The window itself is the surface OpenGL draws on.
+    return window && window == mainWindow ? window : nullptr;
+}
+
+void SdlPlatformImpl::ReleaseDeviceContext(WindowHandle, DeviceContext) {}
+
+int SdlPlatformImpl::ChoosePixelFormat(DeviceContext deviceContext, const PixelFormatRequest&)
+{
+    // The window was made with the framebuffer asked for: its one format is number 1.
+    if (!deviceContext || deviceContext != mainWindow)
+        return 0;
+    return (SDL_GetWindowFlags(mainWindow) & SDL_WINDOW_OPENGL) ? 1 : 0;
+}
+
+bool SdlPlatformImpl::SetPixelFormat(DeviceContext deviceContext, int format, const PixelFormatRequest&)
+{
+    if (format != 1 || !deviceContext || deviceContext != mainWindow)
+        return false;
+    if (!pendingContext)
+        pendingContext = SDL_GL_CreateContext(mainWindow);
+    if (!pendingContext)
+        SDL_Log("SetPixelFormat: %s", SDL_GetError());
+    return pendingContext != nullptr;
+}
+
+PixelFormatInfo SdlPlatformImpl::DescribePixelFormat(DeviceContext deviceContext, int)
+{
+    PixelFormatInfo info;
+    if (!deviceContext || deviceContext != mainWindow || !SDL_GL_GetCurrentContext())
+        return info;
+    // Read back from the context: the bits the framebuffer really has.
+    SDL_GL_GetAttribute(SDL_GL_BUFFER_SIZE, &info.colorBits);
+    SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &info.depthBits);
+    return info;
+}
+
+GLContextHandle SdlPlatformImpl::CreateGLContext(DeviceContext deviceContext)
+{
+    if (!deviceContext || deviceContext != mainWindow)
+        return nullptr;
+    if (pendingContext) {
+        SDL_GLContext context = pendingContext;
+        pendingContext = nullptr;
+        return context;
+    }
+    return SDL_GL_CreateContext(mainWindow);
+}
+
+bool SdlPlatformImpl::MakeCurrent(DeviceContext deviceContext, GLContextHandle context)
+{
+    if (!SDL_WasInit(SDL_INIT_VIDEO))
+        return context == nullptr;
+    if (!context)
+        return SDL_GL_MakeCurrent(mainWindow, nullptr) == 0;
+    return SDL_GL_MakeCurrent(asWindow(deviceContext), context) == 0;
+}
+
+void SdlPlatformImpl::DeleteGLContext(GLContextHandle context)
+{
+    if (context && SDL_WasInit(SDL_INIT_VIDEO))
+        SDL_GL_DeleteContext(context);
+}
+
+bool SdlPlatformImpl::SwapBuffers(DeviceContext deviceContext)
+{
+    // SDL reports no failure of the swap itself; without a window or context there is nothing to swap.
+    if (!deviceContext || deviceContext != mainWindow || !SDL_GL_GetCurrentContext())
+        return false;
+    SDL_GL_SwapWindow(mainWindow);
+    return true;
+}
