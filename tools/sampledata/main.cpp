@@ -16,6 +16,16 @@
 #include "tests/support/sprite_builder.h"
 #include "tests/support/temp_dir.h"
 
+// tile_table.cpp: the terrain tile tables and the ground bitmaps they name.
+std::vector<LodBuilderEntry> TileBitmapEntries();
+std::vector<LodBuilderEntry> TileTableEntries(const std::string& directory);
+
+// indoor_maps.cpp: the indoor maps, maps/*.blv.
+std::vector<LodBuilderEntry> IndoorMapEntries();
+
+// outdoor_maps.cpp: the outdoor maps, maps/*.odm.
+std::vector<LodBuilderEntry> OutdoorMapEntries();
+
 namespace {
 
 // A repeatable stream of pseudo-random numbers.
@@ -232,9 +242,19 @@ int main(int argc, char** argv)
         std::vector<LodBuilderEntry> bitmaps = bitmapEntries();
         for (LodBuilderEntry& palette : paletteEntries())
             bitmaps.push_back(std::move(palette));
+        for (LodBuilderEntry& tile : TileBitmapEntries())
+            bitmaps.push_back(std::move(tile));
         writeArchive(folder, "bitmaps.lod", "bitmaps", bitmaps);
         writeArchive(folder, "sprites.lod", "sprites08", spriteEntries());
-        writeArchive(folder, "icons.lod", "icons", iconEntries());
+        std::vector<LodBuilderEntry> icons = iconEntries();
+        for (LodBuilderEntry& table : TileTableEntries("icons"))
+            icons.push_back(std::move(table));
+        writeArchive(folder, "icons.lod", "icons", icons);
+        writeArchive(folder, "EnglishT.lod", "language", TileTableEntries("language"));
+        std::vector<LodBuilderEntry> maps = IndoorMapEntries();
+        for (LodBuilderEntry& map : OutdoorMapEntries())
+            maps.push_back(std::move(map));
+        writeArchive(folder, "games.lod", "maps", maps);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "sampledata: %s\n", e.what());
         return 1;

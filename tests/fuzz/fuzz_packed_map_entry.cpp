@@ -1,0 +1,26 @@
+// The packed map entry's unpacking on arbitrary bytes.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "resources/byte_reader.h"
+#include "viewer/packed_map_entry.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size > 0x7FFFFFFF)
+        return 0;
+    // The unpacked size is allocated as declared; keep the fuzzer's memory bounded.
+    const ByteReader reader(data, size);
+    const bool longHeader = reader.u32(0) == kPackedMapMagic && reader.u32(4) == kPackedMapTag;
+    if (reader.u32(longHeader ? 12 : 4) > (1u << 24))
+        return 0;
+    const UnpackedMapEntry out = UnpackMapEntry(data, static_cast<int32_t>(size));
+    if (out.longHeader != longHeader)
+        __builtin_trap();
+    if (out.result == UnpackResult::Ok && out.data.size() > out.declaredSize)
+        __builtin_trap();
+    if (out.result != UnpackResult::Ok && !out.data.empty())
+        __builtin_trap();
+    return 0;
+}
