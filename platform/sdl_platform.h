@@ -3,7 +3,12 @@
 
 #include <SDL.h>
 
+#include <string>
+
 #include "platform/platform.h"
+
+// Sets the X11 class of an SDL window (nothing on other window systems).
+void SetX11WindowClass(SDL_Window* window, const char* className);
 
 class SdlPlatformImpl final : public Platform {
 public:
@@ -72,6 +77,7 @@ private:
     // The one main window and what belongs to it.
     bool ownEvent(uint32_t windowId) const;
     SDL_Window* mainWindow = nullptr;
+    std::string windowClass;  // the X11 class the window gets
     SDL_GLContext pendingContext = nullptr;  // made with the pixel format, handed out as the context
     bool fullscreenModeSet = false;          // fullscreenMode is the one the fullscreen window runs in
     SDL_DisplayMode fullscreenMode = {};

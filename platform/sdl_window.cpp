@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include <string>
+
 #include "platform/sdl_platform.h"
 
 namespace {
@@ -20,12 +22,7 @@ void sendMove(SDL_Window* window, int x, int y)
 
 void SdlPlatformImpl::RegisterWindowClass(const char* className)
 {
-    // SDL reads the X11 class when its video starts; restart video if it is up without a window.
-    setenv("SDL_VIDEO_X11_WMCLASS", className, 1);
-    if (started && !mainWindow && SDL_WasInit(SDL_INIT_VIDEO)) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        SDL_InitSubSystem(SDL_INIT_VIDEO);
-    }
+    windowClass = className;
     EnsureStarted();
 }
 
@@ -79,6 +76,7 @@ WindowHandle SdlPlatformImpl::CreateWindow(const WindowDescription& description)
     }
     mainWindow = window;
     buttonsDown = 0;
+    SetX11WindowClass(window, windowClass.c_str());
     if (description.popup && fullscreenModeSet) {
         SDL_SetWindowDisplayMode(window, &fullscreenMode);
         SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN);

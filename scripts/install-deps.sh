@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
-  libsdl2-dev libimgui-dev libstb-dev
+  libsdl2-dev libx11-dev libimgui-dev libstb-dev
   libgl-dev libglu1-mesa-dev libgl1-mesa-dri
   zlib1g-dev libpng-dev libboost-dev libboost-regex-dev
   libfreetype-dev fonts-liberation
