@@ -141,14 +141,14 @@ std::vector<LodBuilderEntry> bitmapEntries()
 }
 
 // A sprite from a shape: inside(x, y) gives a palette index (0 for outside). Each row's span
-// runs from its first to its last inside column; the file stores the rows bottom to top, so
-// stored row i is image row height - 1 - i.
+// runs from its first to its last inside column; the file stores the rows top to bottom (the
+// loader turns them so that the first stored row ends up at the top of the drawn sprite).
 LodBuilderEntry sprite(const std::string& name, int width, int height, int32_t palette,
                        const std::function<int(int x, int y)>& inside)
 {
     std::vector<SpriteRow> rows;
     for (int i = 0; i < height; ++i) {
-        const int y = height - 1 - i;
+        const int y = i;
         int first = -1;
         int last = -1;
         for (int x = 0; x < width; ++x) {
