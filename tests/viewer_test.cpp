@@ -20,6 +20,7 @@
 #include "shell/input.h"
 #include "shell/log.h"
 #include "shell/timer.h"
+#include "tests/support/overlay_fonts.h"
 #include "tests/support/blv_builder.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/lod_builder.h"
@@ -58,11 +59,7 @@ class ViewerTest : public ::testing::Test {
 protected:
     ViewerTest() : cwd(dir.path())
     {
-        std::filesystem::create_directories(dir.file("data/fonts"));
-        for (const char* font : {"arial18", "arial12"})
-            for (const char* ending : {".dat", ".png"})
-                std::filesystem::copy_file(std::string(VOSTREL_FONTS_DIR) + "/" + font + ending,
-                                           dir.file(std::string("data/fonts/") + font + ending));
+        InstallOverlayFonts(dir.path());
         g_log.Open("console.log");
         g_camera = vxCamera();
         g_timer = std::make_unique<vxTimer>();

@@ -19,6 +19,7 @@
 #include "shell/gl_window.h"
 #include "shell/key_codes.h"
 #include "shell/log.h"
+#include "tests/support/overlay_fonts.h"
 #include "tests/support/blv_builder.h"
 #include "tests/support/packed_map_builder.h"
 #include "tests/support/png_builder.h"
@@ -53,9 +54,7 @@ protected:
         ASSERT_TRUE(context.ok());
         while (glGetError() != GL_NO_ERROR) {
         }
-        std::filesystem::create_directories(dir.file("data/fonts"));
-        for (const char* file : {"arial18.dat", "arial18.png", "arial12.dat", "arial12.png"})
-            std::filesystem::copy_file(std::string(VOSTREL_FONTS_DIR) + "/" + file, dir.file("data/fonts/") + file);
+        InstallOverlayFonts(dir.path());
         std::filesystem::create_directories(dir.file("data/textures/common"));
         PngBuilderImage white;
         white.width = 4;

@@ -15,6 +15,7 @@
 #include "shell/camera.h"
 #include "shell/gl_window.h"
 #include "shell/timer.h"
+#include "tests/support/overlay_fonts.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/temp_dir.h"
 #include "viewer/frame.h"
@@ -29,11 +30,7 @@ class FrameTest : public ::testing::Test {
 protected:
     FrameTest() : context(kWidth, kHeight), cwd(dir.path())
     {
-        std::filesystem::create_directories(dir.file("data/fonts"));
-        for (const char* font : {"arial18", "arial12"})
-            for (const char* ending : {".dat", ".png"})
-                std::filesystem::copy_file(std::string(VOSTREL_FONTS_DIR) + "/" + font + ending,
-                                           dir.file(std::string("data/fonts/") + font + ending));
+        InstallOverlayFonts(dir.path());
         g_window.modes.emplace_back(0, DisplayMode::Windowed, kWidth, kHeight, 0, 0);
         g_window.selectedMode = 0;
         g_window.viewportWidth = kWidth;

@@ -9,6 +9,7 @@
 
 #include "platform/gl_test_context.h"
 #include "resources/font.h"
+#include "tests/support/overlay_fonts.h"
 #include "tests/support/byte_writer.h"
 #include "tests/support/temp_dir.h"
 #include "viewer/odm_map.h"
@@ -192,9 +193,7 @@ protected:
     {
         OdmInfoTest::SetUp();
         ASSERT_TRUE(context.ok());
-        std::filesystem::create_directories(dir.file("data/fonts"));
-        for (const auto& file : std::filesystem::directory_iterator(VOSTREL_FONTS_DIR))
-            std::filesystem::copy_file(file.path(), dir.file("data/fonts/" + file.path().filename().string()));
+        InstallOverlayFonts(dir.path());
         map->bigFont = std::make_unique<vxFont>("arial18");
         map->smallFont = std::make_unique<vxFont>("arial12");
 

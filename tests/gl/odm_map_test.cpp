@@ -18,6 +18,7 @@
 #include "shell/gl_window.h"
 #include "shell/key_codes.h"
 #include "shell/log.h"
+#include "tests/support/overlay_fonts.h"
 #include "tests/support/font_builder.h"
 #include "tests/support/lod_builder.h"
 #include "tests/support/odm_builder.h"
@@ -88,9 +89,7 @@ protected:
         while (glGetError() != GL_NO_ERROR) {
         }
         g_log.Open("console.log");
-        std::filesystem::create_directories(dir.file("data/fonts"));
-        for (const char* file : {"arial18.dat", "arial18.png", "arial12.dat", "arial12.png"})
-            std::filesystem::copy_file(std::string(VOSTREL_FONTS_DIR) + "/" + file, dir.file("data/fonts/") + file);
+        InstallOverlayFonts(dir.path());
         std::filesystem::create_directories(dir.file("data/textures/common"));
         colourTexture("white", 8, 16, 0xFFFFFFFF);
         colourTexture("green", 8, 16, 0x00FF00FF);
