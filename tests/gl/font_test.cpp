@@ -12,6 +12,7 @@
 #include "platform/gl_test_context.h"
 #include "resources/texture.h"
 #include "shell/error.h"
+#include "tests/support/gl_overlay.h"
 #include "tests/support/font_builder.h"
 #include "tests/support/temp_dir.h"
 
@@ -28,26 +29,6 @@ constexpr uint32_t kYellow = 0xFFFF00FF;
 constexpr uint32_t kMagenta = 0xFF00FFFF;
 constexpr uint32_t kCyan = 0x00FFFFFF;
 constexpr uint32_t kBlack = 0x000000FF;
-
-// An overlay-like frame: pixels with y down, texturing and blending on, white modulation.
-void beginOverlay(int width, int height)
-{
-    glViewport(0, 0, width, height);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, width, height, 0, -99999, 99999);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_TEXTURE_2D);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    glColor4f(1, 1, 1, 1);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-}
 
 // The frame as 0xRRGGBBAA per pixel, rows top first.
 std::vector<uint32_t> readFrame(int width, int height)
@@ -152,7 +133,7 @@ protected:
         noDefault.pixelSize = 6;
         noDefault.glyphs = {kA, kB};
         WriteFileBytes(dir.file("data/fonts/NoDefault.dat"), BuildFontFile(noDefault));
-        beginOverlay(kWidth, kHeight);
+        BeginPixelOverlay(kWidth, kHeight);
     }
 
     OffscreenGLContext context{kWidth, kHeight};
@@ -278,7 +259,7 @@ protected:
         std::filesystem::create_directories(dir.file("data/fonts"));
         for (const char* file : {"arial18.dat", "arial18.png", "arial12.dat", "arial12.png"})
             std::filesystem::copy_file(std::string(VOSTREL_FONTS_DIR) + "/" + file, dir.file("data/fonts/") + file);
-        beginOverlay(kFrameWidth, kFrameHeight);
+        BeginPixelOverlay(kFrameWidth, kFrameHeight);
     }
 
     OffscreenGLContext context{kFrameWidth, kFrameHeight};

@@ -9,6 +9,7 @@
 
 #include "platform/gl_test_context.h"
 #include "resources/font.h"
+#include "tests/support/gl_overlay.h"
 #include "tests/support/overlay_fonts.h"
 #include "tests/support/byte_writer.h"
 #include "tests/support/temp_dir.h"
@@ -197,21 +198,7 @@ protected:
         map->bigFont = std::make_unique<vxFont>("arial18");
         map->smallFont = std::make_unique<vxFont>("arial12");
 
-        glViewport(0, 0, kWidth, kHeight);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glOrtho(0, kWidth, kHeight, 0, -99999, 99999);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_CULL_FACE);
-        glEnable(GL_TEXTURE_2D);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-        glColor4f(1, 1, 1, 1);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
+        BeginPixelOverlay(kWidth, kHeight);
     }
     void TearDown() override { map.reset(); }
 
