@@ -9,7 +9,7 @@ packages=(
   zlib1g-dev libpng-dev libboost-dev libboost-regex-dev
   libfreetype-dev fonts-liberation
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xfonts-base xdotool x11-apps x11-utils imagemagick
+  xvfb xauth xfonts-base xdotool x11-apps x11-utils imagemagick python3
 )
 
 missing=()
