@@ -7,6 +7,7 @@
 #include "shell/camera.h"
 #include "shell/key_codes.h"
 #include "viewer/blv_map.h"
+#include "viewer/textured_polygons.h"
 
 namespace {
 
@@ -99,13 +100,7 @@ const BlvFace* PickBlvFace(const std::vector<BlvFace>& faces, bool showHidden, c
 
 void BlvMap::Draw()
 {
-    glColor3f(1.0f, 1.0f, 1.0f);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glEnable(GL_TEXTURE_2D);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    BeginTexturedPolygons();
 
     // The tinted copy first: the white one at the same depth does not pass the depth test.
     if (selectedFace && !IsFaceHidden(*selectedFace)) {

@@ -6,6 +6,7 @@
 #include "shell/camera.h"
 #include "shell/key_codes.h"
 #include "viewer/odm_map.h"
+#include "viewer/textured_polygons.h"
 
 namespace {
 
@@ -38,13 +39,7 @@ void OdmMap::Draw()
 
 void OdmMap::DrawModels()
 {
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glEnable(GL_TEXTURE_2D);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    BeginTexturedPolygons();
 
     // The highlight goes first: the face's own drawing later fails the less-than depth test
     // and leaves it magenta.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "shell/vector_math.h"
+#include "viewer/tile_table.h"
 
 class vxFont;
 class vxTexture;
@@ -92,7 +93,6 @@ constexpr int32_t kOdmMaxDecorations = 3000;
 constexpr size_t kOdmDecorationNameSize = 32;
 constexpr size_t kOdmCellMapSize = 65536;
 constexpr int kTerrainSize = 128;
-constexpr int kTileTextureCount = 256;
 
 // Grid cells drawn around a camera position: i in [i0, i1), j in [j0, j1).
 struct TerrainCellRange {
@@ -197,8 +197,8 @@ public:
     std::unique_ptr<vxFont> bigFont;    // "arial18"
     std::unique_ptr<vxFont> smallFont;  // "arial12"
     int32_t triangleCount = 0;
-    std::shared_ptr<vxTexture> tileTextures[kTileTextureCount];
-    std::shared_ptr<vxTexture> transitionBaseTextures[kTileTextureCount];
+    std::shared_ptr<vxTexture> tileTextures[kTileCount];
+    std::shared_ptr<vxTexture> transitionBaseTextures[kTileCount];
 
 private:
     // Fills model m from its record and the views the walk took; requests face textures

@@ -53,7 +53,7 @@ void OdmMap::LoadTileTextures()
     const TilesetRefs refs = ReadTilesetRefs(ByteReader(data.data(), dataSize));
     const TileTextureChoice choice = ChooseTileTextures(table, refs);
 
-    for (int t = 0; t < kTileTextureCount; ++t) {
+    for (int t = 0; t < kTileCount; ++t) {
         const TileTextureNames& names = choice[static_cast<size_t>(t)];
         tileTextures[t] = g_textures.GetTexture(names.tile, kTextureCommon);
         glBindTexture(GL_TEXTURE_2D, tileTextures[t]->glName);
@@ -117,7 +117,7 @@ void OdmMap::DrawTerrain()
         triangleCount += 2;
     };
     auto tileOf = [this](int i, int j) { return terrain[i][j].tile; };
-    auto isTile = [](int32_t t) { return t >= 0 && t < kTileTextureCount; };
+    auto isTile = [](int32_t t) { return t >= 0 && t < kTileCount; };
 
     // Pass 1: the base ground under transition tiles, without writing depth.
     glDepthMask(GL_FALSE);
