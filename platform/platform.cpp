@@ -17,3 +17,5 @@ Platform& ThePlatform()
 }
 
 void SetPlatform(Platform* platform) { g_platform = platform; }
+
+Platform* InstalledPlatform() { return g_platform; }

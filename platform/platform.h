@@ -174,6 +174,9 @@ uint32_t ScanCodeForUsbUsage(uint32_t usage);
 // The platform the process runs on; set once by main() or by a test.
 Platform& ThePlatform();
 void SetPlatform(Platform* platform);
+// The installed platform, or nullptr when none is: the global objects' destructors, which may
+// run after the platform is gone, ask this before they touch it.
+Platform* InstalledPlatform();
 
 // The SDL implementation.
 Platform& SdlPlatform();

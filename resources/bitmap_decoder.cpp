@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "resources/byte_reader.h"
-#include "resources/image_unpack.h"
+#include "resources/zlib_unpack.h"
 
 bool IsPowerOfTwo(int32_t n)
 {
@@ -48,7 +48,7 @@ bool LodBitmap::Decode(const uint8_t* entry, size_t size)
     if (!IsPowerOfTwo(fileWidth) || !IsPowerOfTwo(fileHeight))
         return false;
     const ByteReader stream = file.sub(kLodBitmapHeaderSize, packedSize);
-    if (!UnpackImageStream(stream.data(), stream.size(), unpackedSize, indices))
+    if (!UnpackZlibStream(stream.data(), stream.size(), unpackedSize, indices))
         return false;
     width = fileWidth;
     height = fileHeight;

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "resources/byte_reader.h"
-#include "resources/image_unpack.h"
+#include "resources/zlib_unpack.h"
 
 std::string SpritePaletteName(int32_t paletteNumber)
 {
@@ -33,7 +33,7 @@ bool LodSprite::Decode(const uint8_t* entry, size_t size)
         return false;
     const size_t streamOffset = kLodSpriteHeaderSize + static_cast<size_t>(linesSize);
     const ByteReader stream = file.sub(streamOffset, packedSize);
-    if (!UnpackImageStream(stream.data(), stream.size(), unpackedSize, indices))
+    if (!UnpackZlibStream(stream.data(), stream.size(), unpackedSize, indices))
         return false;
     width = fileWidth;
     height = fileHeight;

@@ -36,7 +36,8 @@ bool listable(const DisplaySettings& mode)
 
 GLWindow::~GLWindow()
 {
-    if (created)
+    // At exit the platform may be gone already; the system frees the window with the process.
+    if (created && InstalledPlatform())
         Release();
 }
 

@@ -53,7 +53,12 @@ int TranslateKey(intptr_t lParam)
     }
 }
 
-vxInput::~vxInput() { Stop(); }
+vxInput::~vxInput()
+{
+    // At exit the platform may be gone already; the system frees the cursor with the process.
+    if (InstalledPlatform())
+        Stop();
+}
 
 void vxInput::KeyEvent(int code, bool down)
 {

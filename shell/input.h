@@ -48,8 +48,7 @@ public:
     int32_t writeIndex = 0;
 
 private:
-    // The capture is held: releasing touches the cursor only then, so the release at exit
-    // (after the platform is gone) has nothing to do.
+    // The capture is held: releasing touches the cursor only then.
     bool captured = false;
 };
 

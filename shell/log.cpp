@@ -7,7 +7,8 @@
 #include "shell/error.h"
 
 namespace {
-// Every line ends in CR LF whatever the platform; the file is opened in binary mode.
+// Every line feed is stored as CR LF whatever the platform, those inside a text too, as a
+// text-mode file on the system the log was made for stores them; the file is binary here.
 constexpr char kLineEnd[] = "\r\n";
 }
 
@@ -31,7 +32,13 @@ void vxLog::writeLine(const char* text, std::size_t length)
 {
     if (!file.is_open())
         return;
-    file.write(text, static_cast<std::streamsize>(length));
+    const char* end = text + length;
+    for (const char* feed; (feed = static_cast<const char*>(std::memchr(text, '\n', static_cast<size_t>(end - text))));
+         text = feed + 1) {
+        file.write(text, feed - text);
+        file.write(kLineEnd, 2);
+    }
+    file.write(text, end - text);
     file.write(kLineEnd, 2);
     file.flush();
 }
@@ -60,17 +67,16 @@ void vxLog::Close()
     file.close();
 }
 
+// A null text (a driver string the driver did not give) streams as nothing; streamed into the
+// pending line it would put the stream into its failed state and blank every later line.
 vxLog& vxLog::operator<<(const char* text)
 {
-    pendingLine << text;
+    if (text)
+        pendingLine << text;
     return *this;
 }
 
-vxLog& vxLog::operator<<(const unsigned char* text)
-{
-    pendingLine << reinterpret_cast<const char*>(text);
-    return *this;
-}
+vxLog& vxLog::operator<<(const unsigned char* text) { return *this << reinterpret_cast<const char*>(text); }
 
 vxLog& vxLog::operator<<(const std::string& text)
 {

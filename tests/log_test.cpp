@@ -74,13 +74,29 @@ TEST_F(LogTest, WriteDuringAPendingLineComesFirst)
     EXPECT_EQ(ReadFileText(path), "Log started\r\nwhole\r\npending line\r\nLog shutdown\r\n");
 }
 
-TEST_F(LogTest, TextWithLineFeedsIsWrittenUnchanged)
+TEST_F(LogTest, LineFeedsInsideATextAreStoredAsCrLf)
 {
     vxLog log(1);
     log.Open(path.c_str());
     log.Write(1, "two\nlines");
+    log << "Error: " << "not found\n" << LogEnd;
+    log.Write(1, std::string("\n\nend"));
     log.Close();
-    EXPECT_EQ(ReadFileText(path), "Log started\r\ntwo\nlines\r\nLog shutdown\r\n");
+    EXPECT_EQ(ReadFileText(path),
+              "Log started\r\ntwo\r\nlines\r\nError: not found\r\n\r\n\r\n\r\nend\r\nLog shutdown\r\n");
+}
+
+TEST_F(LogTest, NullTextStreamsAsNothingAndLaterLinesStillArrive)
+{
+    vxLog log(1);
+    log.Open(path.c_str());
+    const char* noText = nullptr;
+    const unsigned char* noDriverText = nullptr;
+    log << "GL_VENDOR: " << noDriverText << LogEnd;
+    log << "GL_RENDERER: " << noText << "!" << LogEnd;
+    log << "next " << 1 << LogEnd;
+    log.Close();
+    EXPECT_EQ(ReadFileText(path), "Log started\r\nGL_VENDOR: \r\nGL_RENDERER: !\r\nnext 1\r\nLog shutdown\r\n");
 }
 
 TEST_F(LogTest, CloseEndsPendingLineByItsLevelAndOnlyOnce)

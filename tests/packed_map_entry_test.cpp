@@ -144,4 +144,36 @@ TEST(PackedMapEntry, OutputSizeIsWhatZlibProduced)
     }
 }
 
+TEST(PackedMapEntry, HugeDeclaredSizesCostOnlyWhatTheStreamProduces)
+{
+    // 9-byte entries that claim gigabytes, and a megabyte of zeros that packs to a kilobyte:
+    // the buffer follows the stream, not the header, and the exact sizes still hold.
+    struct Case {
+        const char* what;
+        size_t payloadSize;
+        uint32_t declared;
+        UnpackResult result;
+    };
+    const Case cases[] = {
+        {"one byte, 3 GiB declared", 1, 0xC0000000u, UnpackResult::Ok},
+        {"one byte, 4 GiB - 1 declared", 1, 0xFFFFFFFFu, UnpackResult::Ok},
+        {"1 MiB, 4 GiB - 1 declared", 1u << 20, 0xFFFFFFFFu, UnpackResult::Ok},
+        {"1 MiB, exactly declared", 1u << 20, 1u << 20, UnpackResult::Ok},
+        {"1 MiB, one byte short", 1u << 20, (1u << 20) - 1, UnpackResult::CannotUncompress},
+        {"nothing, nothing declared", 0, 0, UnpackResult::Ok},
+        {"one byte, nothing declared", 1, 0, UnpackResult::CannotUncompress},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<uint8_t> payload(c.payloadSize, 0);
+        const UnpackedMapEntry out = Unpack(BuildPackedMap(payload, PackedMapOptions{false, 9, std::nullopt, c.declared}));
+        EXPECT_EQ(out.result, c.result);
+        EXPECT_EQ(out.declaredSize, c.declared);
+        if (c.result == UnpackResult::Ok) {
+            EXPECT_EQ(out.data, payload);
+        }
+        EXPECT_LE(out.data.capacity(), c.payloadSize + 64 * 1024);
+    }
+}
+
 }  // namespace

@@ -1,8 +1,7 @@
 #include "viewer/packed_map_entry.h"
 
-#include <zlib.h>
-
 #include "resources/byte_reader.h"
+#include "resources/zlib_unpack.h"
 
 UnpackedMapEntry UnpackMapEntry(const uint8_t* entry, int32_t size)
 {
@@ -21,19 +20,12 @@ UnpackedMapEntry UnpackMapEntry(const uint8_t* entry, int32_t size)
     if (static_cast<uint64_t>(header) + packed != reader.size())
         return out;  // Invalid
 
-    out.data.resize(unpacked);
-    uLongf produced = unpacked;
-    // uncompress wants a non-null destination even for zero bytes.
-    Bytef scratch = 0;
-    Bytef* dest = unpacked ? out.data.data() : &scratch;
-    const int z = uncompress(dest, &produced, reader.data() + header, packed);
-    if (z != Z_OK) {
-        out.data.clear();
+    // The buffer grows only to what the stream can produce, whatever size the header claims.
+    if (!UnpackZlibStream(reader.data() + header, packed, unpacked, out.data)) {
         out.data.shrink_to_fit();
         out.result = UnpackResult::CannotUncompress;
         return out;
     }
-    out.data.resize(produced);
     out.result = UnpackResult::Ok;
     return out;
 }

@@ -4,7 +4,7 @@
 
 #include "resources/archive_set.h"
 #include "resources/byte_reader.h"
-#include "resources/image_unpack.h"
+#include "resources/zlib_unpack.h"
 #include "shell/error.h"
 
 const char* const kTileTableMissingMessage = "Cannot load dtile.bin\n";
@@ -48,7 +48,7 @@ TileTableResult UnpackTileTable(const uint8_t* entry, size_t size, const TileTab
     // 64-bit sum: a packed size near 2^32 must not wrap onto the entry size.
     if (static_cast<uint64_t>(source.headerSize) + packed != reader.size())
         return TileTableResult::Invalid;
-    if (!UnpackImageStream(reader.data() + source.headerSize, packed, unpacked, out))
+    if (!UnpackZlibStream(reader.data() + source.headerSize, packed, unpacked, out))
         return TileTableResult::CannotUncompress;
     return TileTableResult::Ok;
 }

@@ -31,33 +31,18 @@ fail() {
         echo "--- console.log:" >&2
         cat -v "$WORK/run/console.log" >&2
     fi
+    if [ -s "$WORK/viewer.out" ]; then
+        echo "--- viewer output:" >&2
+        tail -40 "$WORK/viewer.out" >&2
+    fi
     exit 1
 }
 
-# Starts an Xvfb of this test's own on a free display number and exports DISPLAY. Tests run
-# side by side, so a display counts as ours only when its lock file names our Xvfb. -noreset:
-# an Xvfb left without clients restarts, and a viewer connecting just then finds no display
-# (SDL then falls back to a driver without windows).
+source "$E2E_DIR/../support/own_display.sh"
+
+# Starts an Xvfb of this test's own and exports DISPLAY.
 start_display() {
-    local n i owner
-    for n in $(shuf -i 100-599 -n 60); do
-        [ -e "/tmp/.X$n-lock" ] && continue
-        Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -noreset >"$WORK/xvfb.log" 2>&1 &
-        XVFB_PID=$!
-        for i in $(seq 50); do
-            kill -0 "$XVFB_PID" 2>/dev/null || break
-            owner=$(cat "/tmp/.X$n-lock" 2>/dev/null | tr -dc "0-9" || true)
-            if [ "$owner" = "$XVFB_PID" ] && xdpyinfo -display ":$n" >/dev/null 2>&1; then
-                export DISPLAY=":$n"
-                return 0
-            fi
-            sleep 0.1
-        done
-        kill "$XVFB_PID" 2>/dev/null || true
-        wait "$XVFB_PID" 2>/dev/null || true
-        XVFB_PID=
-    done
-    fail "no Xvfb display could be started"
+    start_own_display "$WORK/xvfb.log" || fail "no Xvfb display could be started"
 }
 
 # Puts a settings file into the working directory.

@@ -37,8 +37,8 @@ press_keys "$box" Return
 wait_exit "$VIEWER_PID" 20 || fail "the run did not end after the box"
 [ "$EXIT_CODE" = 0 ] || fail "exit code $EXIT_CODE"
 log_has_line "$(cp1251 'Найдено видеорежимов 3')" || fail "fullscreen modes were listed"
-# The message ends in a newline of its own, before the line's CR LF.
-tr '\r\n' '<>' <"$WORK/run/console.log" | grep -qF "<>$(cp1251 'Error: Подходящий видеорежим не найден')><>" ||
+# The message ends in a newline of its own: stored as CR LF, before the line's own CR LF.
+tr '\r\n' '<>' <"$WORK/run/console.log" | grep -qF "<>$(cp1251 'Error: Подходящий видеорежим не найден')<><>" ||
     fail "no error line for the missing mode"
 log_has_line "Register window class.................." && fail "window creation began without a mode"
 tail -c 14 "$WORK/run/console.log" | cmp -s - <(printf 'Log shutdown\r\n') || fail "no clean shutdown"

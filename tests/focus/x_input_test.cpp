@@ -1,5 +1,6 @@
 // Real X input through the SDL platform: xdotool presses keys and buttons in the real window,
-// and the pump turns them into the input state's events.
+// and the pump turns them into the input state's events. It needs the focus, so it runs on a
+// display of its own.
 
 #include <gtest/gtest.h>
 
@@ -38,12 +39,31 @@ std::vector<int> pumpEvents(size_t wanted)
     return events;
 }
 
+// The shell on the SDL platform, torn down in the program's own order (input, window, log,
+// platform) also when an assertion ends the test early.
+class SdlShell {
+public:
+    SdlShell()
+    {
+        SetPlatform(&SdlPlatform());
+        g_log.Open("console.log");
+    }
+    ~SdlShell()
+    {
+        g_input.Stop();
+        g_window.Release();
+        g_log.Close();
+        SetPlatform(nullptr);
+    }
+    SdlShell(const SdlShell&) = delete;
+    SdlShell& operator=(const SdlShell&) = delete;
+};
+
 TEST(XInputTest, RealKeyAndButtonPressesBecomeKeyEvents)
 {
     TempDir dir;
     WorkingDirectory cwd(dir.path());
-    SetPlatform(&SdlPlatform());
-    g_log.Open("console.log");
+    const SdlShell shell;
     ASSERT_TRUE(g_window.Create(nullptr));
     pumpEvents(0);
 
@@ -52,10 +72,6 @@ TEST(XInputTest, RealKeyAndButtonPressesBecomeKeyEvents)
     EXPECT_EQ(pumpEvents(2), (std::vector<int>{'a', 'a' | KEY_RELEASED}));
     ASSERT_EQ(xdotoolOnWindow("mousemove --window $id 100 100 click 1"), 0);
     EXPECT_EQ(pumpEvents(2), (std::vector<int>{MOUSE1, MOUSE1 | KEY_RELEASED}));
-
-    g_window.Release();
-    g_log.Close();
-    SetPlatform(nullptr);
 }
 
 }  // namespace
