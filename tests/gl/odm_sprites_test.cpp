@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -99,19 +100,21 @@ protected:
         map->decorationNames = names.data();
     }
 
-    // The camera at the origin looking along +y; the picture an orthographic view along it,
-    // `half` world units from the centre to each edge, the scene state around it.
-    void draw(float half)
+    // The camera at the origin looking along +y, tipped down by `pitch` degrees; the picture an
+    // orthographic view along it, `half` world units from the centre to each edge, the scene
+    // state around it.
+    void draw(float half, float pitch = 0)
     {
         g_camera.origin = {0, 0, 0};
-        g_camera.SetAngles({0, 90, 0});
+        g_camera.SetAngles({pitch, 90, 0});
+        const double down = pitch * M_PI / 180.0;
         glViewport(0, 0, kSize, kSize);
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
         glOrtho(-half, half, -half, half, 1, 20000);
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
-        gluLookAt(0, 0, 0, 0, 1, 0, 0, 0, 1);
+        gluLookAt(0, 0, 0, 0, std::cos(down), -std::sin(down), 0, std::sin(down), std::cos(down));
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glEnable(GL_DEPTH_TEST);
@@ -123,6 +126,17 @@ protected:
     }
 
     static Pixel at(const std::vector<Pixel>& frame, int x, int y) { return frame[static_cast<size_t>(y) * kSize + x]; }
+
+    struct Probe {
+        int x, y;
+        uint32_t colour;
+    };
+    static void expectPixels(const std::vector<Pixel>& frame, std::initializer_list<Probe> probes,
+                             const std::string& context = "")
+    {
+        for (const Probe& p : probes)
+            EXPECT_EQ(rgb(at(frame, p.x, p.y)), p.colour) << context << " at " << p.x << "," << p.y;
+    }
 };
 
 TEST_F(OdmSpritesDrawTest, BuildingRequestsTexturesOfShownDecorationsOnly)
@@ -163,21 +177,37 @@ TEST_F(OdmSpritesDrawTest, BillboardStandsOnItsPositionFacingTheCamera)
     decorations({{"tt_tall", {0, 0, 100, -64}}});
     map->BuildSprites();
     draw(128);
-    const std::vector<Pixel> frame = readFrame();
-    const struct {
-        int x, y;
-        uint32_t colour;
-    } probes[] = {
+    expectPixels(readFrame(), {
         {64, 40, kRed},   {64, 90, kBlue},  {50, 50, kRed},   {78, 50, kRed},  {46, 50, kBlack},
         {82, 50, kBlack}, {64, 30, kBlack}, {64, 98, kBlack}, {49, 33, kRed},  {78, 94, kBlue},
-    };
-    for (const auto& p : probes)
-        EXPECT_EQ(rgb(at(frame, p.x, p.y)), p.colour) << p.x << "," << p.y;
+    });
 
     EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
     EXPECT_TRUE(glIsEnabled(GL_BLEND));
     EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(OdmSpritesDrawTest, PitchedCameraSeesTheWholePictureUpright)
+{
+    // The quad lies in the camera's right-up plane, so with the camera pitched it keeps its full
+    // 64 x 128 on screen: columns 48..80, rows 32..96 with its bottom 64 units below the centre.
+    // Standing upright it would be 111 units tall seen from 30 degrees, tilted the wrong way 64.
+    picture("tt_tall", 64, 128, 64, kBlue, kRed);
+    for (const float pitch : {30.0f, -30.0f}) {
+        const double a = pitch * M_PI / 180.0;
+        // 200 units ahead, 64 below the centre of the view.
+        const int32_t y = static_cast<int32_t>(std::lround(200 * std::cos(a) - 64 * std::sin(a)));
+        const int32_t z = static_cast<int32_t>(std::lround(-200 * std::sin(a) - 64 * std::cos(a)));
+        map = std::make_unique<OdmMap>(std::vector<uint8_t>(200));
+        decorations({{"tt_tall", {0, 0, y, z}}});
+        map->BuildSprites();
+        draw(128, pitch);
+        expectPixels(readFrame(), {
+            {64, 34, kRed},   {64, 29, kBlack}, {50, 36, kRed},  {78, 36, kRed},  {46, 36, kBlack},
+            {82, 36, kBlack}, {64, 60, kRed},   {64, 68, kBlue}, {64, 94, kBlue}, {64, 99, kBlack},
+        }, "pitch " + std::to_string(static_cast<int>(pitch)));
+    }
 }
 
 TEST_F(OdmSpritesDrawTest, OddWidthLeansRight)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -91,6 +92,15 @@ protected:
         SheetImage image(4, 4);
         image.Fill(0, 0, 2, 4, left);
         image.Fill(2, 0, 2, 4, right);
+        ASSERT_TRUE(WriteSheetPng(dir.file("data/textures/common/" + name + ".png"), image));
+    }
+
+    // A 4 x 4 texture: the first two rows as stored `top`, the last two `bottom`.
+    void textureRows(const std::string& name, uint32_t top, uint32_t bottom)
+    {
+        SheetImage image(4, 4);
+        image.Fill(0, 0, 4, 2, top);
+        image.Fill(0, 2, 4, 2, bottom);
         ASSERT_TRUE(WriteSheetPng(dir.file("data/textures/common/" + name + ".png"), image));
     }
 
@@ -219,10 +229,15 @@ protected:
         texture("tt_red", kRed, kRed);
         texture("tt_half", kBlue, kClear);
         texture("tt_green", kGreen, kGreen);
-        // Tile 1 is a transition tile of group 5 over tt_green; tile 2 one whose group no ref has.
+        textureRows("tt_rows", kRed, kBlue);
+        // Tile 1 is a transition tile of group 5 over tt_green; tile 2 one whose group no ref has;
+        // tile 4 red on its first rows, blue on its last.
         addArchive("icons", "dtile.bin",
-                   BuildTileTable(TileTableForm::Short,
-                                  {{"tt_red", 0, 0}, {"tt_half", 5, 0x300}, {"tt_half", 77, 0x300}, {"tt_green", 5, 0}}));
+                   BuildTileTable(TileTableForm::Short, {{"tt_red", 0, 0},
+                                                         {"tt_half", 5, 0x300},
+                                                         {"tt_half", 77, 0x300},
+                                                         {"tt_green", 5, 0},
+                                                         {"tt_rows", 0, 0}}));
         makeMap(6, 0, {{5, 3}, {0, 0}, {0, 0}, {0, 0}});
         map->BuildTerrainGrid();
     }
@@ -253,6 +268,17 @@ protected:
     }
 
     static uint32_t at(const std::vector<uint32_t>& frame, int x, int y) { return frame[static_cast<size_t>(y) * kSize + x]; }
+
+    struct Probe {
+        int x, y;
+        uint32_t colour;
+        const char* what = "";
+    };
+    static void expectPixels(const std::vector<uint32_t>& frame, std::initializer_list<Probe> probes)
+    {
+        for (const Probe& p : probes)
+            EXPECT_EQ(at(frame, p.x, p.y), p.colour) << p.what << " at " << p.x << "," << p.y;
+    }
 };
 
 TEST_F(OdmTerrainDrawTest, TransitionCellsShowTheirBaseThroughTheTile)
@@ -261,22 +287,14 @@ TEST_F(OdmTerrainDrawTest, TransitionCellsShowTheirBaseThroughTheTile)
     setTile(63, 63, 1);
     setTile(64, 64, 2);
     drawFromAbove();
-    const std::vector<uint32_t> frame = readFrame();
-    struct Probe {
-        int x, y;
-        uint32_t colour;
-        const char* what;
-    };
-    const Probe probes[] = {
+    expectPixels(readFrame(), {
         {5, 5, kRed, "plain cell"},
         {60, 60, kRed, "plain cell"},
         {19, 23, kBlue, "opaque half of the transition tile"},
         {28, 23, kGreen, "base through the transparent half: pass 1 wrote no depth"},
         {35, 40, kBlue, "transition tile without a base"},
         {44, 40, kBlack, "no base beneath"},
-    };
-    for (const Probe& p : probes)
-        EXPECT_EQ(at(frame, p.x, p.y), p.colour) << p.what << " at " << p.x << "," << p.y;
+    });
 
     // 64 x 64 cells around the camera, 2 triangles each, and 2 more for the cell with a base.
     EXPECT_EQ(map->triangleCount, 64 * 64 * 2 + 2);
@@ -291,6 +309,36 @@ TEST_F(OdmTerrainDrawTest, TransitionCellsShowTheirBaseThroughTheTile)
     EXPECT_EQ(source, GL_SRC_ALPHA);
     EXPECT_EQ(destination, GL_ONE_MINUS_SRC_ALPHA);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(OdmTerrainDrawTest, TextureRowsRunFromTheNorthEdgeSouth)
+{
+    // t = 0 on the cell's edge at grid row j (north, the top of the picture), t = 1 at row j + 1.
+    g_camera.origin = {0, 0, 0};
+    setTile(62, 62, 4);
+    setTile(64, 63, 4);
+    drawFromAbove();
+    expectPixels(readFrame(), {
+        {8, 1, kRed},   {8, 6, kRed},   {8, 9, kBlue},   {8, 14, kBlue},
+        {40, 17, kRed}, {40, 22, kRed}, {40, 25, kBlue}, {40, 30, kBlue},
+    });
+}
+
+TEST_F(OdmTerrainDrawTest, SecondPassBindsTheTileOfItsFirstCell)
+{
+    // The range starts at cell (62, 62), the only transition cell: pass 1 ends with its base
+    // bound, and pass 2 must still bind the cell's own tile before drawing it.
+    g_camera.origin = {15360, -15360, 0};
+    ASSERT_EQ(OdmMap::TerrainCells(g_camera.origin).i0, 62);
+    ASSERT_EQ(OdmMap::TerrainCells(g_camera.origin).j0, 62);
+    setTile(62, 62, 1);
+    drawFromAbove();
+    expectPixels(readFrame(), {
+        {3, 8, kBlue, "the tile's opaque half"},
+        {12, 8, kGreen, "the base through the transparent half"},
+        {8, 24, kRed, "the next cell"},
+    });
+    EXPECT_EQ(map->triangleCount, 64 * 64 * 2 + 2);
 }
 
 TEST_F(OdmTerrainDrawTest, HeightsLiftTheGroundTowardsTheViewer)
