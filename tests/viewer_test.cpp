@@ -18,14 +18,17 @@
 #include "shell/entry_point.h"
 #include "shell/error.h"
 #include "shell/input.h"
+#include "shell/key_codes.h"
 #include "shell/log.h"
 #include "shell/timer.h"
 #include "tests/support/overlay_fonts.h"
 #include "tests/support/blv_builder.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/lod_builder.h"
+#include "tests/support/odm_builder.h"
 #include "tests/support/packed_map_builder.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/tile_table_builder.h"
 #include "viewer/blv_map.h"
 #include "viewer/map_choice.h"
 #include "viewer/odm_map.h"
@@ -40,6 +43,17 @@ std::vector<uint8_t> IndoorEntry()
     BlvLayout layout;
     layout.faces.push_back(BlvQuadZ(layout, 0, 0, 64, 64, 0, true, "floor01"));
     return BuildPackedMap(BuildBlv(layout), {false});
+}
+
+// One building model whose box stands across the view from the start point (0, 0, 100) at yaw 90.
+std::vector<uint8_t> OutdoorEntry()
+{
+    OdmBuilderModel house;
+    house.name = "house";
+    house.box = {-100, 500, 0, 100, 600, 200};
+    OdmLayout layout;
+    layout.models = {house};
+    return BuildPackedMap(BuildOdmData(layout), {false});
 }
 
 void ResetInput()
@@ -239,6 +253,37 @@ TEST_F(ViewerTest, ReleasesOfEscapeAndLTriggerNothing)
     ViewerUpdate();
     EXPECT_FALSE(g_quit);
     EXPECT_TRUE(fake.listDialogs.empty());
+}
+
+TEST_F(ViewerTest, KeysGoToTheMapHeldWhenEachIsHandled)
+{
+    WriteFileBytes(dir.file("data/games.lod"),
+                   BuildLod("GameMMVI", "maps", {{"a.blv", IndoorEntry()}, {"b.odm", OutdoorEntry()}}));
+    WriteFileBytes(dir.file("data/icons.lod"),
+                   BuildLod("GameMMVI", "icons", {{"dtile.bin", BuildTileTable(TileTableForm::Short, {{"grass", 0, 0}})}}));
+    ASSERT_TRUE(g_lods.AddLod("data/games.lod"));
+    ASSERT_TRUE(g_lods.AddLod("data/icons.lod"));
+    fake.settings = "[Game]\r\nmapname=maps/a.blv\r\n";
+    LoadMapFromConfig();
+    ASSERT_TRUE(g_blvMap);
+
+    // The release goes on as a release: 'p' toggles once.
+    g_input.PushEvent('p');
+    g_input.PushEvent('p' | kReleased);
+    ViewerUpdate();
+    EXPECT_TRUE(g_blvMap->showHidden);
+
+    // The keys behind the 'l' reach the outdoor map it loaded: the model ahead picked, then hidden.
+    fake.listDialogAnswers.push_back({ListDialogEnd::Ok, 1, {}});
+    for (const int event : {int{'l'}, int{MOUSE1}, int{'h'}, 'h' | kReleased})
+        g_input.PushEvent(event);
+    ViewerUpdate();
+    ASSERT_EQ(fake.listDialogs.size(), 1u);
+    EXPECT_FALSE(g_blvMap);
+    ASSERT_TRUE(g_odmMap);
+    ASSERT_EQ(g_odmMap->models.size(), 1u);
+    EXPECT_EQ(g_odmMap->selectedModel, &g_odmMap->models[0]);
+    EXPECT_TRUE(g_odmMap->models[0].hidden);
 }
 
 TEST_F(ViewerTest, TheDialogsDeactivationDropsWhatWasQueuedBehindTheL)
