@@ -3,7 +3,10 @@
 #include <png.h>
 
 #include <csetjmp>
+#include <cstdint>
 #include <cstring>
+
+#include "resources/zlib_unpack.h"
 
 // libpng reports errors by longjmp to the setjmp of the read structure. Every libpng call
 // that can fail is made inside readHeader or readRows: C-style functions holding no object
@@ -26,6 +29,26 @@ void readFromMemory(png_structp png, png_bytep out, png_size_t count)
     source->position += count;
 }
 
+// The bytes of filtered rows (a filter byte, then the packed pixels) that the image data must
+// unpack to, each pass of an interlaced image on its own; UINT64_MAX when it does not fit.
+uint64_t filteredImageBytes(uint64_t width, uint64_t height, uint64_t bitsPerPixel, bool interlaced)
+{
+    uint64_t total = 0;
+    const auto add = [&](uint64_t columns, uint64_t rows) {
+        if (columns == 0 || rows == 0)
+            return;
+        const uint64_t rowBytes = 1 + (columns * bitsPerPixel + 7) / 8;
+        total = rows > (UINT64_MAX - total) / rowBytes ? UINT64_MAX : total + rows * rowBytes;
+    };
+    if (!interlaced) {
+        add(width, height);
+        return total;
+    }
+    for (int pass = 0; pass < 7; ++pass)
+        add(PNG_PASS_COLS(width, pass), PNG_PASS_ROWS(height, pass));
+    return total;
+}
+
 struct PngHeader {
     png_uint_32 width;
     png_uint_32 height;
@@ -33,8 +56,11 @@ struct PngHeader {
     png_size_t rowBytes;
 };
 
-// Reads the header chunks and asks for 8-bit RGBA. False when libpng reported an error.
-bool readHeader(png_structp png, png_infop info, std::FILE* file, MemorySource* memory, PngHeader* header)
+// Reads the header chunks and asks for 8-bit RGBA. False when libpng reported an error, or
+// when the rows the header declares are more than `available` bytes of input can unpack to
+// (libpng would fail on them too, but only after the image had been allocated).
+bool readHeader(png_structp png, png_infop info, std::FILE* file, MemorySource* memory, uint64_t available,
+                PngHeader* header)
 {
     if (setjmp(png_jmpbuf(png)))
         return false;
@@ -53,6 +79,11 @@ bool readHeader(png_structp png, png_infop info, std::FILE* file, MemorySource* 
     int compression = 0;
     int filter = 0;
     png_get_IHDR(png, info, &width, &height, &bitDepth, &colourType, &interlace, &compression, &filter);
+    // Before the transformations: the channels and depth as the file stores them.
+    const uint64_t bitsPerPixel = static_cast<uint64_t>(png_get_channels(png, info)) * static_cast<uint64_t>(bitDepth);
+    const uint64_t imageBytes = filteredImageBytes(width, height, bitsPerPixel, interlace != PNG_INTERLACE_NONE);
+    if (imageBytes > DeflateOutputBound(available))
+        png_error(png, "more image data than the file can hold");
 
     if (colourType == PNG_COLOR_TYPE_PALETTE)
         png_set_expand(png);
@@ -103,7 +134,63 @@ struct ReadStructures {
 [[noreturn]] void quietError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void quietWarning(png_structp, png_const_charp) {}
 
-PngStatus decode(std::FILE* file, MemorySource* memory, PngImage& image)
+// libpng reads every chunk up to IEND whole, and takes the memory for a chunk's declared
+// length before it reads the data. True unless a chunk up to IEND claims more of the input's
+// `size` bytes than follow its header: reading would fail, after a needless allocation.
+// `peek` reads the 8-byte chunk header at an offset of the input.
+template <typename Peek>
+bool chunkLengthsFit(uint64_t size, Peek peek)
+{
+    uint64_t at = 8;  // behind the signature
+    uint8_t header[8];
+    while (at <= size && size - at >= sizeof header && peek(at, header)) {
+        const uint64_t left = size - at - sizeof header;
+        const uint64_t length = static_cast<uint64_t>(header[0]) << 24 | static_cast<uint64_t>(header[1]) << 16 |
+                                static_cast<uint64_t>(header[2]) << 8 | header[3];
+        if (left < 4 || length > left - 4)  // the data, then a 4-byte CRC
+            return false;
+        if (std::memcmp(header + 4, "IEND", 4) == 0)
+            return true;
+        at += sizeof header + length + 4;
+    }
+    return true;
+}
+
+bool chunksFit(const MemorySource& memory)
+{
+    return chunkLengthsFit(memory.size, [&memory](uint64_t at, uint8_t* header) {
+        std::memcpy(header, memory.data + at, 8);
+        return true;
+    });
+}
+
+// The `size` bytes from the file's position on, which the file is left at.
+bool chunksFit(std::FILE* file, uint64_t size)
+{
+    const long start = std::ftell(file);
+    if (start < 0 || size == UINT64_MAX)
+        return true;
+    const bool fit = chunkLengthsFit(size, [&](uint64_t at, uint8_t* header) {
+        return std::fseek(file, start + static_cast<long>(at), SEEK_SET) == 0 && std::fread(header, 1, 8, file) == 8;
+    });
+    std::fseek(file, start, SEEK_SET);
+    return fit;
+}
+
+// Bytes from the file's position to its end, which the file is left at; UINT64_MAX when that
+// cannot be told.
+uint64_t bytesLeft(std::FILE* file)
+{
+    const long at = std::ftell(file);
+    if (at < 0 || std::fseek(file, 0, SEEK_END) != 0)
+        return UINT64_MAX;
+    const long end = std::ftell(file);
+    if (std::fseek(file, at, SEEK_SET) != 0 || end < at)
+        return UINT64_MAX;
+    return static_cast<uint64_t>(end - at);
+}
+
+PngStatus decode(std::FILE* file, MemorySource* memory, uint64_t available, PngImage& image)
 {
     ReadStructures reader;
     reader.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, quietError, quietWarning);
@@ -113,8 +200,10 @@ PngStatus decode(std::FILE* file, MemorySource* memory, PngImage& image)
     if (!reader.info)
         return PngStatus::NoReader;
 
+    if (!(file ? chunksFit(file, available) : chunksFit(*memory)))
+        return PngStatus::InvalidFormat;
     PngHeader header{};
-    if (!readHeader(reader.png, reader.info, file, memory, &header))
+    if (!readHeader(reader.png, reader.info, file, memory, available, &header))
         return PngStatus::InvalidFormat;
     image.width = static_cast<int32_t>(header.width);
     image.height = static_cast<int32_t>(header.height);
@@ -136,10 +225,10 @@ PngStatus decode(std::FILE* file, MemorySource* memory, PngImage& image)
 
 }  // namespace
 
-PngStatus DecodePng(std::FILE* file, PngImage& image) { return decode(file, nullptr, image); }
+PngStatus DecodePng(std::FILE* file, PngImage& image) { return decode(file, nullptr, bytesLeft(file), image); }
 
 PngStatus DecodePng(const uint8_t* data, size_t size, PngImage& image)
 {
     MemorySource source{data, data ? size : 0, 0};
-    return decode(nullptr, &source, image);
+    return decode(nullptr, &source, source.size, image);
 }

@@ -7,10 +7,6 @@
 
 namespace {
 
-// Deflate turns one input byte into at most 1032 output bytes (a 258-byte match coded in two
-// bits), so no stream can fill more than this.
-uint64_t deflateOutputBound(size_t packedSize) { return static_cast<uint64_t>(packedSize) * 1032 + 1024; }
-
 // The first buffer: what a typical stream needs, so most unpack without growing.
 constexpr uint64_t kFirstRoom = 64 * 1024;
 
@@ -30,6 +26,13 @@ struct Inflater {
 
 }  // namespace
 
+uint64_t DeflateOutputBound(uint64_t packedSize)
+{
+    constexpr uint64_t kRatio = 1032;
+    constexpr uint64_t kSlack = 1024;
+    return packedSize > (UINT64_MAX - kSlack) / kRatio ? UINT64_MAX : packedSize * kRatio + kSlack;
+}
+
 bool UnpackZlibStream(const uint8_t* packed, size_t packedSize, uint32_t unpackedSize, std::vector<uint8_t>& out)
 {
     out.clear();
@@ -42,7 +45,7 @@ bool UnpackZlibStream(const uint8_t* packed, size_t packedSize, uint32_t unpacke
 
     // The result is the one a buffer of the full unpacked size gives, but the buffer grows
     // only with what the stream really produces: a header claiming gigabytes costs nothing.
-    const uint64_t limit = std::min<uint64_t>(unpackedSize, deflateOutputBound(packedSize));
+    const uint64_t limit = std::min<uint64_t>(unpackedSize, DeflateOutputBound(packedSize));
     uint64_t room = std::min(limit, std::max<uint64_t>(kFirstRoom, uint64_t{4} * packedSize));
     size_t produced = 0;
     for (;;) {

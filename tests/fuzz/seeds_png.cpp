@@ -22,7 +22,14 @@ PngBuilderImage image(uint8_t colourType, uint8_t bitDepth, std::vector<uint8_t>
 
 const SeedRegistrar seeds("fuzz_png", [] {
     const std::vector<uint8_t> palette = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    PngBuilderImage huge = image(6, 8);  // a header claiming far more pixels than the data holds
+    huge.declaredWidth = 1000000;
+    huge.declaredHeight = 1000000;
+    PngBuilderImage adam7 = image(2, 16);
+    adam7.interlaced = true;
     return std::vector<Seed>{
+        BuildPng(huge),                  BuildPng(adam7),
+        InsertPngChunkClaim(BuildPng(image(2, 8)), "tEXt", 0x7FFFFF00),  // 2 GiB of text
         BuildPng(image(0, 1)),           BuildPng(image(0, 4)),
         BuildPng(image(0, 8, {}, {0, 3})), BuildPng(image(0, 16)),
         BuildPng(image(2, 8)),           BuildPng(image(2, 16, {}, {0, 1, 0, 2, 0, 3})),
