@@ -10,6 +10,7 @@
 #include "imgui_impl_sdl.h"
 #include "imgui_impl_sdlrenderer.h"
 #include "platform/sdl_platform.h"
+#include "platform/windows1251.h"
 
 namespace {
 
@@ -211,8 +212,8 @@ ListDialogOutcome SdlPlatformImpl::RunListDialog(InstanceHandle, const char* tit
     SDL_Window* const glWindow = SDL_GL_GetCurrentWindow();
     SDL_GLContext const glContext = SDL_GL_GetCurrentContext();
 
-    SDL_Window* dialog = SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kClientWidth,
-                                          kClientHeight, SDL_WINDOW_HIDDEN);
+    SDL_Window* dialog = SDL_CreateWindow(Utf8FromWindows1251(title).c_str(), SDL_WINDOWPOS_UNDEFINED,
+                                          SDL_WINDOWPOS_UNDEFINED, kClientWidth, kClientHeight, SDL_WINDOW_HIDDEN);
     if (!dialog)
         return ListDialogOutcome{};
     SDL_Renderer* renderer = SDL_CreateRenderer(dialog, -1, SDL_RENDERER_SOFTWARE);
@@ -228,6 +229,7 @@ ListDialogOutcome SdlPlatformImpl::RunListDialog(InstanceHandle, const char* tit
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;  // the viewer writes no file but its log
     io.LogFilename = nullptr;
+    io.MouseDoubleClickTime = 0.5f;  // the system's default double-click time, not ImGui's 0.3 s
     ImGui::StyleColorsLight();
     ImGui_ImplSDL2_InitForSDLRenderer(dialog);
     ImGui_ImplSDLRenderer_Init(renderer);
@@ -242,7 +244,11 @@ ListDialogOutcome SdlPlatformImpl::RunListDialog(InstanceHandle, const char* tit
     SDL_RaiseWindow(dialog);
     SDL_SetWindowInputFocus(dialog);
 
-    ListDialog state(dialog, items, selected);
+    std::vector<std::string> shownItems;
+    shownItems.reserve(items.size());
+    for (const std::string& item : items)
+        shownItems.push_back(Utf8FromWindows1251(item));
+    ListDialog state(dialog, shownItems, selected);
     bool quitRequested = false;
     state.drawFrame(renderer);
     while (!state.ended()) {
@@ -256,6 +262,11 @@ ListDialogOutcome SdlPlatformImpl::RunListDialog(InstanceHandle, const char* tit
             }
             if (state.isDialogEvent(event)) {
                 state.handle(event);
+                // ImGui reads a button once a frame: each press and release gets its own, or two
+                // clicks taken in one batch (a busy machine) would read as one.
+                const bool button = event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP;
+                if (button && !state.ended())
+                    state.drawFrame(renderer);
                 continue;
             }
             WindowMessage message;

@@ -1,12 +1,58 @@
 #include "platform/sdl_platform.h"
 
+#include <langinfo.h>
+
+#include <clocale>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
 
 #include "platform/profile.h"
+#include "platform/windows1251.h"
 
 namespace {
 constexpr const char* kSettingsPath = "./config.ini";
-}
+
+// SDL's X11 box takes its fonts from the locale the environment names, and a locale that is
+// not UTF-8 has no glyphs for most of our texts: while a box is up, such an environment
+// names C.UTF-8 instead.
+class Utf8BoxLocale {
+public:
+    Utf8BoxLocale()
+    {
+        if (environmentIsUtf8())
+            return;
+        if (const char* all = std::getenv("LC_ALL"))
+            previous = all;
+        changed = setenv("LC_ALL", "C.UTF-8", 1) == 0;
+    }
+    ~Utf8BoxLocale()
+    {
+        if (!changed)
+            return;
+        if (previous)
+            setenv("LC_ALL", previous->c_str(), 1);
+        else
+            unsetenv("LC_ALL");
+    }
+    Utf8BoxLocale(const Utf8BoxLocale&) = delete;
+    Utf8BoxLocale& operator=(const Utf8BoxLocale&) = delete;
+
+private:
+    static bool environmentIsUtf8()
+    {
+        const char* current = std::setlocale(LC_CTYPE, nullptr);
+        const std::string saved = current ? current : "C";
+        const bool utf8 = std::setlocale(LC_CTYPE, "") && std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+        std::setlocale(LC_CTYPE, saved.c_str());
+        return utf8;
+    }
+    std::optional<std::string> previous;
+    bool changed = false;
+};
+
+}  // namespace
 
 Platform& SdlPlatform()
 {
@@ -16,6 +62,9 @@ Platform& SdlPlatform()
 
 SdlPlatformImpl::~SdlPlatformImpl()
 {
+    // Global objects destroyed after this one must not reach for it.
+    if (InstalledPlatform() == this)
+        SetPlatform(nullptr);
     UnlockInstance();
     if (started)
         SDL_Quit();
@@ -42,11 +91,13 @@ MessageBoxResult SdlPlatformImpl::ShowMessageBox(WindowHandle owner, const char*
         {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Yes"},
         {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 2, "No"},
     };
+    const std::string shownText = Utf8FromWindows1251(text);
+    const std::string shownCaption = Utf8FromWindows1251(caption);
     SDL_MessageBoxData data = {};
     data.flags = buttons == MessageBoxButtons::YesNo ? SDL_MESSAGEBOX_INFORMATION : 0;
     data.window = static_cast<SDL_Window*>(owner);
-    data.title = caption;
-    data.message = text;
+    data.title = shownCaption.c_str();
+    data.message = shownText.c_str();
     if (buttons == MessageBoxButtons::YesNo) {
         data.numbuttons = 2;
         data.buttons = yesNoButtons;
@@ -55,8 +106,9 @@ MessageBoxResult SdlPlatformImpl::ShowMessageBox(WindowHandle owner, const char*
         data.buttons = okButtons;
     }
     int pressed = -1;
+    const Utf8BoxLocale locale;
     if (SDL_ShowMessageBox(&data, &pressed) != 0) {
-        std::fprintf(stderr, "%s: %s\n", caption, text);
+        std::fprintf(stderr, "%s: %s\n", shownCaption.c_str(), shownText.c_str());
         pressed = -1;
     }
     if (buttons == MessageBoxButtons::Ok)

@@ -78,7 +78,7 @@ private:
     bool ownEvent(uint32_t windowId) const;
     SDL_Window* mainWindow = nullptr;
     std::string windowClass;  // the X11 class the window gets
-    SDL_GLContext pendingContext = nullptr;  // made with the pixel format, handed out as the context
+    SDL_GLContext pendingContext = nullptr;  // made to read the pixel format, handed out as the context
     bool fullscreenModeSet = false;          // fullscreenMode is the one the fullscreen window runs in
     SDL_DisplayMode fullscreenMode = {};
     uintptr_t buttonsDown = 0;  // MK_ flags of the mouse buttons held

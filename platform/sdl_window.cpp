@@ -1,16 +1,37 @@
 // The main window and its OpenGL context on SDL. The window class is the window's X11 class;
 // the framebuffer's attributes must be set before the window exists, so the window is made
-// with them and the context is made together with the pixel format.
+// with them. SDL tells the framebuffer's real bits only through a current context, so the
+// context is made when the pixel format is described and handed out by the next step.
 
 #include <cstdlib>
 
 #include <string>
+#include <vector>
 
 #include "platform/sdl_platform.h"
+#include "platform/windows1251.h"
 
 namespace {
 
 SDL_Window* asWindow(void* handle) { return static_cast<SDL_Window*>(handle); }
+
+// The framebuffers to try, closest first. SDL takes the bits asked as a minimum, but the
+// window wants the closest format the driver has: so the depth steps down through the common
+// sizes below the one asked, and at each depth any colour depth follows the one asked.
+std::vector<PixelFormatRequest> closestFormats(const PixelFormatRequest& asked)
+{
+    std::vector<int> depths = {asked.depthBits};
+    for (const int depth : {32, 24, 16, 0})
+        if (depth < asked.depthBits)
+            depths.push_back(depth);
+    std::vector<PixelFormatRequest> formats;
+    for (const int depth : depths) {
+        formats.push_back(PixelFormatRequest{asked.colorBits, depth});
+        if (asked.colorBits != 0)
+            formats.push_back(PixelFormatRequest{0, depth});
+    }
+    return formats;
+}
 
 void sendMove(SDL_Window* window, int x, int y)
 {
@@ -53,22 +74,20 @@ WindowHandle SdlPlatformImpl::CreateWindow(const WindowDescription& description)
         SDL_Log("CreateWindow: no display (video driver %s)", driver ? driver : "none");
         return nullptr;
     }
-    SDL_GL_ResetAttributes();
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, description.pixelFormat.depthBits);
-    if (description.pixelFormat.colorBits != 0)
-        SDL_GL_SetAttribute(SDL_GL_BUFFER_SIZE, description.pixelFormat.colorBits);
-
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
     if (description.popup)
         flags |= SDL_WINDOW_BORDERLESS;
     const int x = description.x == CW_USEDEFAULT ? static_cast<int>(SDL_WINDOWPOS_UNDEFINED) : description.x;
-    SDL_Window* window = SDL_CreateWindow(description.title, x, description.y, description.width,
-                                          description.height, flags);
-    if (!window && description.pixelFormat.colorBits != 0) {
-        // The closest format, as the system would choose: any colour depth.
-        SDL_GL_SetAttribute(SDL_GL_BUFFER_SIZE, 0);
-        window = SDL_CreateWindow(description.title, x, description.y, description.width, description.height, flags);
+    const std::string title = Utf8FromWindows1251(description.title);
+    SDL_Window* window = nullptr;
+    for (const PixelFormatRequest& format : closestFormats(description.pixelFormat)) {
+        SDL_GL_ResetAttributes();
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, format.depthBits);
+        SDL_GL_SetAttribute(SDL_GL_BUFFER_SIZE, format.colorBits);
+        window = SDL_CreateWindow(title.c_str(), x, description.y, description.width, description.height, flags);
+        if (window)
+            break;
     }
     if (!window) {
         SDL_Log("CreateWindow: %s", SDL_GetError());
@@ -161,21 +180,22 @@ int SdlPlatformImpl::ChoosePixelFormat(DeviceContext deviceContext, const PixelF
 
 bool SdlPlatformImpl::SetPixelFormat(DeviceContext deviceContext, int format, const PixelFormatRequest&)
 {
-    if (format != 1 || !deviceContext || deviceContext != mainWindow)
-        return false;
-    if (!pendingContext)
-        pendingContext = SDL_GL_CreateContext(mainWindow);
-    if (!pendingContext)
-        SDL_Log("SetPixelFormat: %s", SDL_GetError());
-    return pendingContext != nullptr;
+    // The window got its framebuffer when it was made.
+    return format == 1 && deviceContext && deviceContext == mainWindow;
 }
 
 PixelFormatInfo SdlPlatformImpl::DescribePixelFormat(DeviceContext deviceContext, int)
 {
     PixelFormatInfo info;
-    if (!deviceContext || deviceContext != mainWindow || !SDL_GL_GetCurrentContext())
+    if (!deviceContext || deviceContext != mainWindow)
         return info;
-    // Read back from the context: the bits the framebuffer really has.
+    if (!pendingContext)
+        pendingContext = SDL_GL_CreateContext(mainWindow);  // made current
+    if (!pendingContext) {
+        // No context, no bits: both stay 0, and the context step reports the failure.
+        SDL_Log("DescribePixelFormat: %s", SDL_GetError());
+        return info;
+    }
     SDL_GL_GetAttribute(SDL_GL_BUFFER_SIZE, &info.colorBits);
     SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &info.depthBits);
     return info;
@@ -185,12 +205,11 @@ GLContextHandle SdlPlatformImpl::CreateGLContext(DeviceContext deviceContext)
 {
     if (!deviceContext || deviceContext != mainWindow)
         return nullptr;
-    if (pendingContext) {
-        SDL_GLContext context = pendingContext;
-        pendingContext = nullptr;
-        return context;
-    }
-    return SDL_GL_CreateContext(mainWindow);
+    SDL_GLContext context = pendingContext ? pendingContext : SDL_GL_CreateContext(mainWindow);
+    pendingContext = nullptr;
+    if (!context)
+        SDL_Log("CreateGLContext: %s", SDL_GetError());
+    return context;
 }
 
 bool SdlPlatformImpl::MakeCurrent(DeviceContext deviceContext, GLContextHandle context)

@@ -285,15 +285,24 @@ TEST_F(GLWindowTest, FailedStepsThrowTheirMessages)
         const char* name;
         void (*script)(FakePlatform&);
         const char* message;
+        std::vector<std::string> lastLines;  // the log's last lines: the failed step's and what came before
     };
     const Case cases[] = {
-        {"display switch", [](FakePlatform& f) { f.displaySwitchFails = true; }, "Can't Create GLWindow"},
-        {"no window", [](FakePlatform& f) { f.createWindowFails = true; }, "Can't Create GLWindow"},
-        {"no device context", [](FakePlatform& f) { f.deviceContext = nullptr; }, "Can't Create GLWindow"},
-        {"no context", [](FakePlatform& f) { f.glContext = nullptr; }, "Can't Create GLWindow"},
-        {"no pixel format", [](FakePlatform& f) { f.pixelFormat = 0; }, "ChoosePixelFormat failed"},
-        {"pixel format refused", [](FakePlatform& f) { f.setPixelFormatFails = true; }, "SetPixelFormat failed"},
-        {"not current", [](FakePlatform& f) { f.makeCurrentFails = true; }, "wglMakeCurrent failed"},
+        {"display switch", [](FakePlatform& f) { f.displaySwitchFails = true; }, "Can't Create GLWindow",
+         {"Register window class..................", "ChangeDisplaySettings.................."}},
+        {"no window", [](FakePlatform& f) { f.createWindowFails = true; }, "Can't Create GLWindow",
+         {"ChangeDisplaySettings..................", "Create Window.........................."}},
+        {"no device context", [](FakePlatform& f) { f.deviceContext = nullptr; }, "Can't Create GLWindow",
+         {"Create Window..........................", "Get device context....................."}},
+        {"no context", [](FakePlatform& f) { f.glContext = nullptr; }, "Can't Create GLWindow",
+         {"Set pixel format.......................", "PixelFormat: bpp = 24 zbuf = 24",
+          "Create GL render context..............."}},
+        {"no pixel format", [](FakePlatform& f) { f.pixelFormat = 0; }, "ChoosePixelFormat failed",
+         {"Get device context.....................", "Set pixel format......................."}},
+        {"pixel format refused", [](FakePlatform& f) { f.setPixelFormatFails = true; }, "SetPixelFormat failed",
+         {"Get device context.....................", "Set pixel format......................."}},
+        {"not current", [](FakePlatform& f) { f.makeCurrentFails = true; }, "wglMakeCurrent failed",
+         {"Create GL render context...............", "Activate GL render context..............."}},
     };
     fake.settings = "[Video]\nWindow=0\n";
     fake.displayModes = {{800, 600, 32, 70}};
@@ -303,6 +312,11 @@ TEST_F(GLWindowTest, FailedStepsThrowTheirMessages)
         c.script(fake);
         EXPECT_EQ(CreateError(), c.message) << c.name;
         EXPECT_FALSE(g_window.created) << c.name;
+        const std::vector<std::string> lines = LogLines();
+        ASSERT_GE(lines.size(), c.lastLines.size()) << c.name;
+        EXPECT_EQ(std::vector<std::string>(lines.end() - static_cast<long>(c.lastLines.size()), lines.end()),
+                  c.lastLines)
+            << c.name;
     }
 }
 
