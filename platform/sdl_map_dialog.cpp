@@ -234,6 +234,9 @@ ListDialogOutcome SdlPlatformImpl::RunListDialog(InstanceHandle, const char* tit
     ImGui_ImplSDL2_InitForSDLRenderer(dialog);
     ImGui_ImplSDLRenderer_Init(renderer);
 
+    // The dialog takes the activation, and the mouse with it, before it shows: a capture the
+    // main window holds would take the dialog's first clicks until the focus change is read.
+    SDL_CaptureMouse(SDL_FALSE);
     // Placed first by its client size, then again once the frame's borders are known.
     placeDialog(dialog, place, Borders{});
     SDL_ShowWindow(dialog);

@@ -33,11 +33,9 @@ public:
     std::vector<std::string> Lines() const
     {
         const std::string text = ReadFileText(dir.file("console.log"));
-        std::vector<std::string> lines;
-        size_t start = 0;
-        for (size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
-            lines.push_back(text.substr(start, end - start));
-        EXPECT_EQ(start, text.size()) << "a line without CR LF";
+        std::vector<std::string> lines = SplitLogLines(text);
+        const size_t last = text.rfind("\r\n");
+        EXPECT_EQ(last == std::string::npos ? 0 : last + 2, text.size()) << "a line without CR LF";
         if (!lines.empty() && lines.front() == "Log started")
             lines.erase(lines.begin());
         return lines;

@@ -7,22 +7,12 @@
 #include <string>
 
 #include "shell/gl_window.h"
+#include "tests/support/expect_vector.h"
 
 namespace {
 
 constexpr double pi = 3.141592653589793;
 constexpr double stepDegrees = 360.0 / 65536.0;
-
-struct Expected {
-    double x, y, z;
-};
-
-void ExpectNear(const Vector3& actual, const Expected& expected, double tolerance, const std::string& what)
-{
-    EXPECT_NEAR(actual.x, expected.x, tolerance) << what << " x";
-    EXPECT_NEAR(actual.y, expected.y, tolerance) << what << " y";
-    EXPECT_NEAR(actual.z, expected.z, tolerance) << what << " z";
-}
 
 Expected Combine(double a, const Vector3& p, double b, const Vector3& q)
 {

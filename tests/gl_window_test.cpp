@@ -51,14 +51,9 @@ protected:
     // The log's lines after "Log started", without their CR LF.
     std::vector<std::string> LogLines()
     {
-        std::vector<std::string> lines;
-        const std::string text = ReadFileText(dir.file("console.log"));
-        size_t start = 0;
-        for (size_t end = text.find("\r\n"); end != std::string::npos; end = text.find("\r\n", start)) {
-            lines.push_back(text.substr(start, end - start));
-            start = end + 2;
-        }
-        lines.erase(lines.begin());
+        std::vector<std::string> lines = ReadLogLines(dir.file("console.log"));
+        if (!lines.empty())
+            lines.erase(lines.begin());
         return lines;
     }
     // The scripted answers back to their defaults: every step succeeds.

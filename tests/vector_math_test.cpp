@@ -7,21 +7,11 @@
 #include <string>
 
 #include "shell/error.h"
+#include "tests/support/expect_vector.h"
 
 namespace {
 
 constexpr double pi = 3.141592653589793;
-
-struct Expected {
-    double x, y, z;
-};
-
-void ExpectNear(const Vector3& actual, const Expected& expected, double tolerance, const std::string& what)
-{
-    EXPECT_NEAR(actual.x, expected.x, tolerance) << what << " x";
-    EXPECT_NEAR(actual.y, expected.y, tolerance) << what << " y";
-    EXPECT_NEAR(actual.z, expected.z, tolerance) << what << " z";
-}
 
 void ExpectSame(const Vector3& actual, const Vector3& expected, const std::string& what)
 {

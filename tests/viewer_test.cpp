@@ -109,15 +109,7 @@ protected:
         for (const int code : codes)
             g_input.keys[code] = 1;
     }
-    std::vector<std::string> LogLines() const
-    {
-        const std::string text = ReadFileText(dir.file("console.log"));
-        std::vector<std::string> lines;
-        size_t start = 0;
-        for (size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
-            lines.push_back(text.substr(start, end - start));
-        return lines;
-    }
+    std::vector<std::string> LogLines() const { return ReadLogLines(dir.file("console.log")); }
 
     TempDir dir;
     WorkingDirectory cwd;

@@ -90,11 +90,7 @@ protected:
     // The log's lines after "Log started", up to now.
     std::vector<std::string> LogLines() const
     {
-        const std::string text = ReadFileText(dir.file("console.log"));
-        std::vector<std::string> lines;
-        size_t start = 0;
-        for (size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
-            lines.push_back(text.substr(start, end - start));
+        std::vector<std::string> lines = ReadLogLines(dir.file("console.log"));
         if (!lines.empty())
             lines.erase(lines.begin());
         return lines;

@@ -34,3 +34,8 @@ private:
 std::string ReadFileText(const std::string& path);
 void WriteFileText(const std::string& path, const std::string& text);
 void WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes);
+
+// The CR LF-ended lines of a log text, without their CR LF; a last line without one is left out.
+std::vector<std::string> SplitLogLines(const std::string& text);
+// The same for the log file at `path`.
+std::vector<std::string> ReadLogLines(const std::string& path);
