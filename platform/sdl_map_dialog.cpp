@@ -78,6 +78,7 @@ private:
     const std::vector<std::string>& items;
     int current;
     bool scrollToCurrent = true;
+    bool doubleClicked = false;  // ends the dialog once the button is up
     bool finished = false;
     ListDialogEnd how = ListDialogEnd::Cancel;
 };
@@ -176,7 +177,7 @@ void ListDialog::drawFrame(SDL_Renderer* renderer)
             if (ImGui::Selectable("##entry", i == current, ImGuiSelectableFlags_AllowDoubleClick)) {
                 current = i;
                 if (ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left))
-                    finish(ListDialogEnd::DoubleClick);
+                    doubleClicked = true;
             }
             if (i == current && scrollToCurrent)
                 ImGui::SetScrollHereY(0.5f);
@@ -187,6 +188,10 @@ void ListDialog::drawFrame(SDL_Renderer* renderer)
         ImGui::EndListBox();
     }
     scrollToCurrent = false;
+    // The window stays until the second click's release: that release would go to the gone
+    // window and be lost, and SDL would take the button for held and drop the next press.
+    if (doubleClicked && !ImGui::IsMouseDown(ImGuiMouseButton_Left))
+        finish(ListDialogEnd::DoubleClick);
 
     ImGui::SetCursorPos(kOkPosition);
     if (ImGui::Button("OK", kButtonSize))

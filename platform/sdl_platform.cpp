@@ -76,6 +76,10 @@ void SdlPlatformImpl::EnsureStarted()
         return;
     // Closing the window only asks; the quit comes from the confirmation.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // A click that activates a window is also delivered, as the system does. Without this SDL
+    // drops a click read within 10 ms of the window's focus event, which on a busy machine
+    // (focus and click read in one batch) loses the first click on a dialog.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
         std::fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
     started = true;

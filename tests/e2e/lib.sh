@@ -3,6 +3,8 @@
 # sources this file, and gets a fresh working directory and an Xvfb display of its own.
 
 set -euo pipefail
+# Under pipefail a reader that stops early (grep -q, head) can end its writer with SIGPIPE and
+# so fail the pipeline now and then: pipelines here read their input whole.
 
 VOSTREL=${1:?vostrel binary}
 BUILD=${2:?build folder}
@@ -66,8 +68,7 @@ start_viewer() {
 # windows in UTF-8 only, which `xdotool search --name` does not match, so xwininfo is asked.
 find_window() {
     xwininfo -root -tree 2>/dev/null | awk -v name="\"$1\":" '
-        { for (i = 2; i <= NF; i++) if ($i == name || index($0, " " name " ") > 0) { print $1; exit } }' |
-        head -n 1
+        !found { for (i = 2; i <= NF; i++) if ($i == name || index($0, " " name " ") > 0) { print $1; found = 1; break } }'
 }
 
 # Waits up to $2 seconds (default 20) for a window named exactly $1; prints its id.
@@ -104,7 +105,7 @@ wait_log_line() {
 
 # True when console.log has a line (CR LF ended) equal to $1.
 log_has_line() {
-    tr -d '\r' <"$WORK/run/console.log" | grep -qxF -- "$1"
+    grep -qxF -- "$1"$'\r' "$WORK/run/console.log"
 }
 
 # Waits up to $2 seconds (default 20) for process $1 to end; its exit code is in EXIT_CODE.
@@ -180,7 +181,7 @@ pass_start_up() {
     for i in $(seq $((seconds * 10))); do
         [ -f "$WORK/run/console.log" ] && log_has_line "$line" && return 0
         dialog=$(find_window "Select Map")
-        [ -n "$dialog" ] && press_keys "$dialog" Return
+        [ -n "$dialog" ] && is_viewable "$dialog" && press_keys "$dialog" Return
         sleep 0.1
     done
     return 1
@@ -198,7 +199,7 @@ wait_window_gone() {
 
 # How many lines of console.log equal $1.
 count_log_lines() {
-    tr -d '\r' <"$WORK/run/console.log" | grep -cxF -- "$1" || true
+    grep -cxF -- "$1"$'\r' "$WORK/run/console.log" || true
 }
 
 # Waits up to $3 seconds (default 20) until console.log holds $2 lines equal to $1.
@@ -211,13 +212,18 @@ wait_log_count() {
     return 1
 }
 
+# True when window $1 is mapped and viewable: only then can it take the focus.
+is_viewable() {
+    xwininfo -id "$1" 2>/dev/null | grep 'Map State: IsViewable' >/dev/null
+}
+
 # Waits up to $2 seconds (default 20) for a window named exactly $1 that is mapped and
 # viewable (a window is listed from its creation on, before it can take the focus); prints its id.
 wait_shown_window() {
     local name=$1 seconds=${2:-20} id i
     for i in $(seq $((seconds * 10))); do
         id=$(find_window "$name")
-        if [ -n "$id" ] && xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable'; then
+        if [ -n "$id" ] && is_viewable "$id"; then
             echo "$id"
             return 0
         fi

@@ -22,9 +22,9 @@ check_creation_lines() {
             "Create GL render context..............." \
             "Activate GL render context..............."
     )
-    actual=$(tr -d '\r' <"$WORK/run/console.log" | head -n 10 | sed 's/^PixelFormat: .*/PixelFormat/')
+    actual=$(tr -d '\r' <"$WORK/run/console.log" | sed -n 1,10p | sed 's/^PixelFormat: .*/PixelFormat/')
     [ "$actual" = "$expected" ] || fail "creation lines differ: $(printf '%s' "$actual" | cat -v)"
-    tr -d '\r' <"$WORK/run/console.log" | sed -n 8p | grep -qE '^PixelFormat: bpp = [1-9][0-9]* zbuf = [1-9][0-9]*$' ||
+    tr -d '\r' <"$WORK/run/console.log" | sed -n 8p | grep -E '^PixelFormat: bpp = [1-9][0-9]* zbuf = [1-9][0-9]*$' >/dev/null ||
         fail "no pixel format line with the real bits"
 }
 
@@ -39,7 +39,7 @@ check_release_lines() {
 
 start_viewer
 main=$(wait_window "$TITLE" 30) || fail "no window titled $TITLE"
-xprop -id "$main" WM_CLASS | grep -qF 'WM_CLASS(STRING) = "KelmoOpenGLWinClass", "KelmoOpenGLWinClass"' ||
+xprop -id "$main" WM_CLASS | grep -F 'WM_CLASS(STRING) = "KelmoOpenGLWinClass", "KelmoOpenGLWinClass"' >/dev/null ||
     fail "X11 class: $(xprop -id "$main" WM_CLASS)"
 size=$(xwininfo -id "$main" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w "x" h}')
 [ "$size" = 800x600 ] || fail "window size $size"

@@ -26,7 +26,7 @@ run_windowed "2: Windowed 1024x768" 1024x768
 
 write_config "[Video]" "Width=1280" "zbuf=16"
 run_windowed "0: Windowed 640x480" 640x480
-tr -d '\r' <"$WORK/run/console.log" | grep -qE '^PixelFormat: bpp = [1-9][0-9]* zbuf = (16|24|32)$' ||
+grep -E $'^PixelFormat: bpp = [1-9][0-9]* zbuf = (16|24|32)\r$' "$WORK/run/console.log" >/dev/null ||
     fail "no pixel format line for zbuf 16"
 
 write_config "[Video]" "Window=0"
@@ -38,7 +38,7 @@ wait_exit "$VIEWER_PID" 20 || fail "the run did not end after the box"
 [ "$EXIT_CODE" = 0 ] || fail "exit code $EXIT_CODE"
 log_has_line "$(cp1251 'Найдено видеорежимов 3')" || fail "fullscreen modes were listed"
 # The message ends in a newline of its own: stored as CR LF, before the line's own CR LF.
-tr '\r\n' '<>' <"$WORK/run/console.log" | grep -qF "<>$(cp1251 'Error: Подходящий видеорежим не найден')<><>" ||
+tr '\r\n' '<>' <"$WORK/run/console.log" | grep -F "<>$(cp1251 'Error: Подходящий видеорежим не найден')<><>" >/dev/null ||
     fail "no error line for the missing mode"
 log_has_line "Register window class.................." && fail "window creation began without a mode"
 tail -c 14 "$WORK/run/console.log" | cmp -s - <(printf 'Log shutdown\r\n') || fail "no clean shutdown"
