@@ -134,48 +134,11 @@ struct ReadStructures {
 [[noreturn]] void quietError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void quietWarning(png_structp, png_const_charp) {}
 
-// libpng reads every chunk up to IEND whole, and takes the memory for a chunk's declared
-// length before it reads the data. True unless a chunk up to IEND claims more of the input's
-// `size` bytes than follow its header: reading would fail, after a needless allocation.
-// `peek` reads the 8-byte chunk header at an offset of the input.
-template <typename Peek>
-bool chunkLengthsFit(uint64_t size, Peek peek)
-{
-    uint64_t at = 8;  // behind the signature
-    uint8_t header[8];
-    while (at <= size && size - at >= sizeof header && peek(at, header)) {
-        const uint64_t left = size - at - sizeof header;
-        const uint64_t length = static_cast<uint64_t>(header[0]) << 24 | static_cast<uint64_t>(header[1]) << 16 |
-                                static_cast<uint64_t>(header[2]) << 8 | header[3];
-        if (left < 4 || length > left - 4)  // the data, then a 4-byte CRC
-            return false;
-        if (std::memcmp(header + 4, "IEND", 4) == 0)
-            return true;
-        at += sizeof header + length + 4;
-    }
-    return true;
-}
-
-bool chunksFit(const MemorySource& memory)
-{
-    return chunkLengthsFit(memory.size, [&memory](uint64_t at, uint8_t* header) {
-        std::memcpy(header, memory.data + at, 8);
-        return true;
-    });
-}
-
-// The `size` bytes from the file's position on, which the file is left at.
-bool chunksFit(std::FILE* file, uint64_t size)
-{
-    const long start = std::ftell(file);
-    if (start < 0 || size == UINT64_MAX)
-        return true;
-    const bool fit = chunkLengthsFit(size, [&](uint64_t at, uint8_t* header) {
-        return std::fseek(file, start + static_cast<long>(at), SEEK_SET) == 0 && std::fread(header, 1, 8, file) == 8;
-    });
-    std::fseek(file, start, SEEK_SET);
-    return fit;
-}
+// The ancillary chunks libpng knows but nothing here uses (tRNS is used): skipped unread, as
+// unknown chunks are. libpng would take the memory for a text, profile or palette chunk's
+// declared length before reading it, so a damaged length cost that much.
+constexpr png_byte kIgnoredChunks[] = "bKGD\0cHRM\0eXIf\0gAMA\0hIST\0iCCP\0iTXt\0oFFs\0pCAL\0pHYs\0"
+                                      "sBIT\0sCAL\0sPLT\0sRGB\0sTER\0tEXt\0tIME\0zTXt";
 
 // Bytes from the file's position to its end, which the file is left at; UINT64_MAX when that
 // cannot be told.
@@ -200,8 +163,8 @@ PngStatus decode(std::FILE* file, MemorySource* memory, uint64_t available, PngI
     if (!reader.info)
         return PngStatus::NoReader;
 
-    if (!(file ? chunksFit(file, available) : chunksFit(*memory)))
-        return PngStatus::InvalidFormat;
+    png_set_keep_unknown_chunks(reader.png, PNG_HANDLE_CHUNK_NEVER, kIgnoredChunks,
+                                static_cast<int>(sizeof kIgnoredChunks / 5));
     PngHeader header{};
     if (!readHeader(reader.png, reader.info, file, memory, available, &header))
         return PngStatus::InvalidFormat;
